@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+// Stands for the real-number spin field with a caption label above it: a flat line edit with two
+// spin buttons, a key filter that keeps the text a number, focus colours and a detachable handler.
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+namespace platform {
+
+class SpinButtons;
+
+class RealSpinEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    // Handlers receive the field that raised the event, as the window's Sender.
+    using Handler = std::function<void(QObject* sender)>;
+
+    // The caption label is created in `parent`, centred over the field, 8 px above its top.
+    explicit RealSpinEdit(QWidget* parent = nullptr);
+    ~RealSpinEdit() override;
+
+    // Writing a text that differs from the current one runs OnChange before returning (when a
+    // handler is attached); writing the same text runs nothing. QLineEdit::setText is hidden.
+    void setText(const QString& text);
+
+    // The number the text spells: 0 for a text that is empty once trimmed, MinValue (0) for a text
+    // that is not a number. Writing formats at Precision and writes the text.
+    double floatValue() const;
+    void setFloatValue(double value);
+
+    // Decimals used whenever a number is written: FormatFixed from 1 up, FormatGeneral at 0.
+    // Setting it re-formats the field (read the number, write it back).
+    int precision() const { return precision_; }
+    void setPrecision(int precision);
+
+    // The source mark (1 on the source field), a plain property.
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // Background and text colours as the program sets them; they show at once, also while the
+    // field has the focus (replacing the focus colours until the next change of focus).
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor& color);
+
+    // The caption above the field and its colour.
+    QString labelCaption() const;
+    void setLabelCaption(const QString& caption);
+    QColor labelColor() const;
+    void setLabelColor(const QColor& color);
+    QLabel* captionLabel() const { return caption_; }
+
+    // Step used by the spin buttons, Up/Down, Page Up/Down and the wheel.
+    double increment() const { return increment_; }
+    void setIncrement(double increment) { increment_ = increment; }
+
+    // Events. OnChange: every change of the text, by the user or the program, while attached.
+    // OnEnter: the field receives the input focus (before it shows its focus colours).
+    Handler OnChange;
+    Handler OnEnter;
+
+    // Adds steps × increment to the number and writes it back (the spin buttons' action).
+    void stepBy(double steps);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void applyColours();
+    void placeCaption();
+    void raiseChange();
+
+    QLabel* caption_ = nullptr;
+    SpinButtons* buttons_ = nullptr;
+    int precision_ = 4;
+    int tag_ = 0;
+    double increment_ = 1.0;
+    QColor color_{0, 0, 0};
+    QColor fontColor_{0, 255, 255};
+    QColor rememberedFontColor_;
+    bool focused_ = false;
+    QString lastText_;
+};
+
+} // namespace platform
