@@ -261,4 +261,4 @@ void TestAboutControls::bevelIsShadowOverHighlight() {
 }
 
 QTEST_MAIN(TestAboutControls)
-#include "tst_aboutcontrols.moc"
+#include "AboutControlsTest.moc"

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The about box fmAbout.
+#include "frmAbout.h"
+
+#include "platform/BevelRule.h"
+#include "platform/GradientFill.h"
+#include "platform/RichTextLabel.h"
+#include "platform/ScrollText.h"
+#include "uAppIcon.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QColor Maroon(128, 0, 0);
+const QColor Yellow(255, 255, 0);
+const QColor Red(255, 0, 0);
+const QColor Aqua(0, 255, 255);
+const QColor Blue(0, 0, 255);
+
+// Labels lie over the gradient: no background of their own, never focused, text in `color`.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                  const QColor& color) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAutoFillBackground(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* MakePicture(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QLatin1String(name));
+    picture->setGeometry(geometry);
+    picture->setScaledContents(true);
+    return picture;
+}
+
+// A label whose width fits its text grows or shrinks from its left edge; its height stays.
+void SetAutoWidthText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+} // namespace
+
+TfmAbout::TfmAbout(QWidget* owner, const QString& versionInfoRoot)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ExeInfo1(versionInfoRoot) {
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("A propos..."));
+    setFixedSize(305, 193);
+    setSizeGripEnabled(false);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+    BuildControls();
+    FormCreate(this);
+}
+
+TfmAbout::~TfmAbout() = default;
+
+void TfmAbout::BuildControls() {
+    const QColor windowText = palette().color(QPalette::WindowText);
+
+    VrGradient1 = new platform::GradientFill(this);
+    VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
+    VrGradient1->setGeometry(0, 0, 305, 193);
+    VrGradient1->setStartColor(Aqua);
+    VrGradient1->setEndColor(Blue);
+
+    lblThanks = MakeLabel(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144, 74, 14},
+                          Maroon);
+    ProgramIcon = MakePicture(this, "ProgramIcon", {16, 16, 32, 32});
+
+    Bevel2 = new platform::BevelRule(this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setGeometry(16, 56, 273, 9);
+
+    const QPixmap bullet(QStringLiteral(":/app/bullet.png"));
+    Image1 = MakePicture(this, "Image1", {16, 72, 12, 12});
+    Image1->setPixmap(bullet);
+    Version = MakeLabel(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, Maroon);
+    Image2 = MakePicture(this, "Image2", {16, 88, 12, 12});
+    Image2->setPixmap(bullet);
+    Copyright =
+        MakeLabel(this, "Copyright", QStringLiteral("Copyright :"), {32, 88, 52, 14}, Maroon);
+    Image3 = MakePicture(this, "Image3", {16, 104, 12, 12});
+    Image3->setPixmap(bullet);
+    Comments =
+        MakeLabel(this, "Comments", QStringLiteral("Commentaires :"), {32, 104, 74, 14}, Maroon);
+
+    Bevel1 = new platform::BevelRule(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(8, 136, 289, 9);
+
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Convertisseur d'unités"), {181, 40, 108, 14},
+                       windowText);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    RTFLabel1 = new platform::RichTextLabel(this);
+    RTFLabel1->setObjectName(QStringLiteral("RTFLabel1"));
+    RTFLabel1->setGeometry(72, 8, 225, 33);
+    // Bold 18 points at 96 dpi.
+    QFont title(QStringLiteral("Arial"));
+    title.setPixelSize(24);
+    title.setBold(true);
+    RTFLabel1->setFont(title);
+    QPalette titlePalette = RTFLabel1->palette();
+    titlePalette.setColor(QPalette::WindowText, Qt::black);
+    RTFLabel1->setPalette(titlePalette);
+    RTFLabel1->setText(QStringLiteral("<span style=\"color:%1\">Volt</span>aris").arg(Red.name()));
+
+    // Filled by FormCreate from the version information.
+    lblVersion = MakeLabel(this, "lblVersion", QString(), {112, 72, 0, 14}, Yellow);
+    lblCopyright = MakeLabel(this, "lblCopyright", QString(), {112, 88, 0, 14}, Yellow);
+    lblComments = MakeLabel(this, "lblComments", QString(), {112, 104, 0, 14}, Yellow);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(216, 160, 81, 25);
+    btnOK->setDefault(true);
+    btnOK->setFocusPolicy(Qt::StrongFocus);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    JvScrollText1 = new platform::ScrollText(this);
+    JvScrollText1->setObjectName(QStringLiteral("JvScrollText1"));
+    JvScrollText1->setGeometry(8, 160, 200, 25);
+    QFont thanks(QStringLiteral("MS Sans Serif"));
+    thanks.setPixelSize(11);
+    JvScrollText1->setFont(thanks);
+    JvScrollText1->setTextColor(Aqua);
+    JvScrollText1->setBackgroundColor(Blue);
+    JvScrollText1->setText(QStringLiteral("- à la communauté JEDI"));
+
+    // The OK button is the only control that takes the keyboard focus.
+    btnOK->setFocus();
+}
+
+void TfmAbout::FormCreate(QObject* /*Sender*/) {
+    JvScrollText1->start();
+    ProgramIcon->setPixmap(AppIcon().pixmap(32, 32));
+    SetAutoWidthText(lblVersion, ExeInfo1.FileVersion());
+    SetAutoWidthText(lblCopyright, ExeInfo1.LegalCopyright());
+    SetAutoWidthText(lblComments, ExeInfo1.Comments());
+}
+
+void TfmAbout::FormClose(QObject* /*Sender*/) { JvScrollText1->stop(); }
+
+void TfmAbout::done(int result) {
+    FormClose(this);
+    QDialog::done(result);
+}
+
+void TfmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CentreOnScreen();
+    }
+}
+
+void TfmAbout::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TfmAbout::keyPressEvent(QKeyEvent* event) {
+    // The box has no cancel button: Escape closes nothing, only OK does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Opening a document with the desktop's default program, and the program's two paths worked out
+// from the executable's own path.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace uMisc {
+
+// Window-show command for a normal window. The desktop decides how the opened program's window
+// shows, so the command is accepted for the contract and not passed on.
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// ShellOpen results: above 32 is success, 0 to 32 are error codes.
+inline constexpr int ShellOpenStarted = 42;
+inline constexpr int SE_ERR_FNF = 2;      // the file does not exist; nothing was started
+inline constexpr int SE_ERR_NOASSOC = 31; // the desktop could not open it
+
+// Opens `file` with the desktop's default program for its kind, without a shell in between and
+// without waiting for that program. The desktop's opener takes one document, so `parameters` and
+// `directory` (empty texts where none is wanted) are not handed on. Never throws.
+int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
+              int showCmd);
+
+// ShellOpen with empty parameters and directory; true when the result read as unsigned is above 32.
+bool ShellOpenOk(const QString& file, int showCmd);
+
+// What hands an existing file's absolute path to the desktop; true when the desktop took it.
+// The default goes through QDesktopServices (needs the GUI application object). Tests put their
+// own in place so that no desktop program is ever started.
+using ShellOpener = std::function<bool(const QString& absoluteFilePath)>;
+void SetShellOpener(ShellOpener opener); // an empty function puts the default back
+void ResetShellOpener();
+
+struct AppPaths {
+    QString AppPath;     // up to and including the last "/"; empty when there is none
+    QString IniFileName; // the path with the file name's extension replaced by ".ini"
+};
+
+// The two paths from the executable's full path (QCoreApplication::applicationFilePath()).
+// The extension starts at the last dot of the file name, whatever comes before it: a file name
+// beginning with its only dot, as ".voltaris", gives ".ini".
+AppPaths PathsFromExe(const QString& exePath);
+
+} // namespace uMisc

@@ -1,0 +1,495 @@
+// SPDX-License-Identifier: MIT
+// The preferences file accessor: the INI dialect on real files, typed values, and saves that never
+// lose the old contents (read-only files, symbolic links, permissions, locked folders, full disks).
+#include "IniFile.h"
+
+#include "numtext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::IniFile;
+using platform::IniWriteError;
+
+namespace {
+
+QByteArray Utf16LE(std::u16string_view text) {
+    QByteArray bytes("\xFF\xFE");
+    for (const char16_t unit : text) {
+        bytes.append(static_cast<char>(unit & 0xFF));
+        bytes.append(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+QByteArray Utf16BE(std::u16string_view text) {
+    QByteArray bytes("\xFE\xFF");
+    for (const char16_t unit : text) {
+        bytes.append(static_cast<char>(unit >> 8));
+        bytes.append(static_cast<char>(unit & 0xFF));
+    }
+    return bytes;
+}
+
+// Runs `work` in a child process (as the user "nobody" when `asNobody`, with `prepare` run first in
+// the child) and gives its exit code: limits and identities stay out of the test process.
+int InChild(const std::function<int()>& work, bool asNobody = false,
+            const std::function<void()>& prepare = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (prepare) {
+            prepare();
+        }
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        int code = 101;
+        try {
+            code = work();
+        } catch (...) {
+            code = 102;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        savedFormat_ = numtext::CurrentNumberFormat();
+    }
+    void TearDown() override { numtext::CurrentNumberFormat() = savedFormat_; }
+
+    QString Path(const QString& name = QStringLiteral("conv.ini")) const {
+        return dir_.filePath(name);
+    }
+
+    static void Put(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static std::optional<QByteArray> Get(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        return file.readAll();
+    }
+
+    // Every entry of a folder: a save that failed or succeeded leaves no temporary file behind.
+    static QStringList Entries(const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir_;
+    numtext::NumberFormat savedFormat_;
+};
+
+// --- The dialect, as a file before and after one write ---------------------------------------
+
+struct WriteCase {
+    const char* name;
+    std::optional<QByteArray> before; // nothing: no file
+    const char* section;
+    const char* key;
+    QString value;
+    QByteArray after;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class IniFileWriteTest : public IniFileTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(IniFileWriteTest, ChangesOnlyTheEntry) {
+    const WriteCase& c = GetParam();
+    if (c.before) {
+        Put(Path(), *c.before);
+    }
+    IniFile(Path()).WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(Get(Path()), c.after);
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+}
+
+const WriteCase WriteCases[] = {
+    {"NewFile", std::nullopt, "UserPrefs", "WriteTest", "1", "[UserPrefs]\nWriteTest=1\n"},
+    {"EmptyFile", "", "UserPrefs", "WriteTest", "1", "[UserPrefs]\nWriteTest=1\n"},
+    {"ReplaceKeepsKeySpelling", "[UserPrefs]\nvalue1=3\nValue2=4\n", "UserPrefs", "Value1", "5",
+     "[UserPrefs]\nvalue1=5\nValue2=4\n"},
+    {"SectionCaseIgnored", "[userprefs]\na=1\n", "UserPrefs", "b", "2", "[userprefs]\na=1\nb=2\n"},
+    {"BlanksAroundNames", "  [ UserPrefs ]  \n\t Value1  =  3  \nx=1\n", "UserPrefs", "VALUE1", "5",
+     "  [ UserPrefs ]  \nValue1=5\nx=1\n"},
+    {"CommentsAndOtherSectionsKept",
+     "; top\n[Other]\nz = 9 ; kept\n[S]\n; about a\na=1\n;tail\n[T]\nq\n", "S", "b", "2",
+     "; top\n[Other]\nz = 9 ; kept\n[S]\n; about a\na=1\nb=2\n;tail\n[T]\nq\n"},
+    {"CommentedKeyIsNoKey", "[S]\n  ;a=1\n", "S", "a", "2", "[S]\na=2\n  ;a=1\n"},
+    {"AfterLastKeyNotAfterTrailingLines", "[S]\na=1\n\n; next one\n[T]\nb=1\n", "S", "c", "3",
+     "[S]\na=1\nc=3\n\n; next one\n[T]\nb=1\n"},
+    {"EmptySectionGetsKeyUnderHeader", "[S]\n\n[T]\n", "S", "a", "1", "[S]\na=1\n\n[T]\n"},
+    {"MissingSectionAtEnd", "[T]\nb=1\n", "S", "k", "v", "[T]\nb=1\n[S]\nk=v\n"},
+    {"NoFinalNewlineMissingSection", "[T]\nb=1", "S", "k", "v", "[T]\nb=1\n[S]\nk=v"},
+    {"NoFinalNewlineNewKey", "[S]\na=1", "S", "k", "v", "[S]\na=1\nk=v"},
+    {"NoFinalNewlineReplace", "[S]\na=1", "S", "a", "2", "[S]\na=2"},
+    {"OnlyTextNoNewline", "orphan", "S", "k", "v", "orphan\n[S]\nk=v"},
+    {"Crlf", "[T]\r\nb=1\r\n", "S", "k", "v", "[T]\r\nb=1\r\n[S]\r\nk=v\r\n"},
+    {"CrlfInsertInside", "[S]\r\na=1\r\n\r\n[T]\r\n", "S", "k", "v",
+     "[S]\r\na=1\r\nk=v\r\n\r\n[T]\r\n"},
+    {"CrOnly", "[S]\ra=1\r[T]\rb=1\r", "S", "c", "3", "[S]\ra=1\rc=3\r[T]\rb=1\r"},
+    {"MixedEndingsEachKept", "[S]\r\na=1\nb=2\r", "S", "a", "7", "[S]\r\na=7\nb=2\r"},
+    {"FirstOfTwoKeys", "[S]\na=1\na=2\n", "S", "a", "3", "[S]\na=3\na=2\n"},
+    {"FirstOfTwoSections", "[S]\na=1\n[T]\n[s]\nb=1\n", "S", "b", "2",
+     "[S]\na=1\nb=2\n[T]\n[s]\nb=1\n"},
+    {"ValueWithEquals", "[S]\nurl=a=b\n", "S", "url", "c=d", "[S]\nurl=c=d\n"},
+    {"LinesBeforeAnySection", "a=1\n[S]\nb=1\n", "S", "a", "2", "a=1\n[S]\nb=1\na=2\n"},
+    {"HeaderWithComment", "[S] ; prefs\na=1\n", "S", "a", "2", "[S] ; prefs\na=2\n"},
+    {"Utf8MarkKept", "\xEF\xBB\xBF[S]\r\na=1\r\n", "S", "b", "\xC3\xA9",
+     "\xEF\xBB\xBF[S]\r\na=1\r\nb=\xC3\xA9\r\n"},
+    {"OtherBytesKeptAsTheyAre", "[S]\nname=caf\xE9\n\xFF\xFE junk\n", "S", "a", "1",
+     "[S]\nname=caf\xE9\na=1\n\xFF\xFE junk\n"},
+    {"Utf16LE", Utf16LE(u"; \u00e9\r\n[S]\r\nx=\u010a\r\na=1\r\n"), "S", "a",
+     QString::fromUtf16(u"\u00e9"), Utf16LE(u"; \u00e9\r\n[S]\r\nx=\u010a\r\na=\u00e9\r\n")},
+    {"Utf16LENewSectionNoFinalNewline", Utf16LE(u"[T]\nb=1"), "S", "k", "v",
+     Utf16LE(u"[T]\nb=1\n[S]\nk=v")},
+    {"Utf16BE", Utf16BE(u"[S]\r\na=1\r\n"), "S", "b", "2", Utf16BE(u"[S]\r\na=1\r\nb=2\r\n")},
+    {"Utf16LEMarkOnly", Utf16LE(u""), "S", "k", "v", Utf16LE(u"[S]\nk=v\n")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, IniFileWriteTest, ::testing::ValuesIn(WriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In UTF-16 the byte 0x0A of "Ċ" (U+010A) is no line feed: the line is not split there.
+TEST_F(IniFileTest, Utf16LEReadsWholeCharacters) {
+    Put(Path(), Utf16LE(u"[S]\r\nx=\u010a\u0d0a\r\n"));
+    EXPECT_EQ(IniFile(Path()).ReadString("S", "x"), QString::fromUtf16(u"\u010a\u0d0a"));
+}
+
+// --- Reads ----------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    QByteArray file;
+    const char* section;
+    const char* key;
+    std::optional<QString> expected; // nothing: the default
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class IniFileReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IniFileReadTest, ReadsTheDialect) {
+    const ReadCase& c = GetParam();
+    Put(Path(), c.file);
+    const QString fallback = QStringLiteral("<default>");
+    EXPECT_EQ(IniFile(Path()).ReadString(c.section, c.key, fallback),
+              c.expected.value_or(fallback));
+}
+
+const ReadCase ReadCases[] = {
+    {"Plain", "[S]\nk=v\n", "S", "k", "v"},
+    {"DoubleQuotes", "[S]\nk=\"a b\"\n", "S", "k", "a b"},
+    {"SingleQuotes", "[S]\nk='a b'\n", "S", "k", "a b"},
+    {"QuotesInsideBlanksKept", "[S]\nk =  \"  a  \"  \n", "S", "k", "  a  "},
+    {"OnePairOnly", "[S]\nk=\"\"x\"\"\n", "S", "k", "\"x\""},
+    {"UnmatchedQuotesKept", "[S]\nk=\"a'\n", "S", "k", "\"a'"},
+    {"LoneQuoteKept", "[S]\nk=\"\n", "S", "k", "\""},
+    {"EmptyQuotes", "[S]\nk=\"\"\n", "S", "k", ""},
+    {"BlanksAround", "[S]\n \t key \t =  a  b \t\n", "S", "key", "a  b"},
+    {"CaseOfNames", "[USERPREFS]\nVALUE1=3\n", "userprefs", "value1", "3"},
+    {"BlanksInRequestedNames", "[S]\nk=v\n", " S ", " k ", "v"},
+    {"EmptyValueIsEmpty", "[S]\nk=\n", "S", "k", ""},
+    {"ValueWithEquals", "[S]\nk==a=b=\n", "S", "k", "=a=b="},
+    {"SemicolonInValueKept", "[S]\nk=1 ; note\n", "S", "k", "1 ; note"},
+    {"CommentIsNoEntry", "[S]\n ;k=1\n", "S", "k", std::nullopt},
+    {"LineWithoutEquals", "[S]\nk\n", "S", "k", std::nullopt},
+    {"MissingSection", "[T]\nk=1\n", "S", "k", std::nullopt},
+    {"MissingKey", "[S]\nj=1\n", "S", "k", std::nullopt},
+    {"KeyBeforeAnySection", "k=1\n[S]\n", "S", "k", std::nullopt},
+    {"KeyOfAnotherSection", "[S]\nj=1\n[T]\nk=1\n", "S", "k", std::nullopt},
+    {"FirstOfTwoKeys", "[S]\nk=1\nK=2\n", "S", "k", "1"},
+    {"FirstOfTwoSections", "[S]\nj=1\n[T]\n[s]\nk=2\n", "S", "k", std::nullopt},
+    {"HeaderWithTrailingText", "  [ S ] ; c\nk=1\n", "S", "k", "1"},
+    {"BracketWithoutCloseIsNoSection", "[S]\n[T\nk=1\n", "S", "k", "1"},
+    {"Crlf", "[S]\r\nk=1\r\n", "S", "k", "1"},
+    {"CrOnly", "[T]\rk=2\r[S]\rk=1", "S", "k", "1"},
+    {"Utf8Mark", "\xEF\xBB\xBF[S]\nk=\xC3\xA9\n", "S", "k", QString::fromUtf16(u"\u00e9")},
+    {"Utf16LE", Utf16LE(u"[S]\r\nk=\u00e9\r\n"), "S", "k", QString::fromUtf16(u"\u00e9")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialect, IniFileReadTest, ::testing::ValuesIn(ReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, ValueCutAt2047Characters) {
+    const QString longValue(3000, u'x');
+    Put(Path(), "[S]\na=" + QByteArray(2047, 'y') + "\nb=" + longValue.toUtf8() + "\nc=\"" +
+                    QByteArray(2047, 'z') + "\"\n");
+    const IniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("S", "a"), QString(2047, u'y'));
+    EXPECT_EQ(ini.ReadString("S", "b"), QString(2047, u'x'));
+    EXPECT_EQ(ini.ReadString("S", "c"), QString(2047, u'z')); // quotes go before the cut
+}
+
+TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefaults) {
+    const IniFile missing(Path(QStringLiteral("none.ini")));
+    EXPECT_EQ(missing.ReadString("S", "k", QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(missing.ReadInteger("S", "k", 4), 4);
+    EXPECT_EQ(missing.ReadFloat("S", "k", 1.0), 1.0);
+    EXPECT_FALSE(QFileInfo::exists(missing.fileName())); // reading creates nothing
+
+    const IniFile folder(dir_.path());
+    EXPECT_EQ(folder.ReadInteger("S", "k", 7), 7);
+}
+
+TEST_F(IniFileTest, OpeningTouchesNoFile) {
+    { const IniFile ini(Path()); }
+    EXPECT_TRUE(Entries(dir_.path()).isEmpty());
+}
+
+// --- Typed values ---------------------------------------------------------------------------
+
+struct IntegerCase {
+    const char* text;
+    std::int32_t expected; // the default is -99
+};
+
+class IniFileIntegerTest : public IniFileTest, public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(IniFileIntegerTest, ReadsIntegers) {
+    Put(Path(), QByteArray("[UserPrefs]\nValue1Index=") + GetParam().text + "\n");
+    EXPECT_EQ(IniFile(Path()).ReadInteger("UserPrefs", "Value1Index", -99), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IniFileIntegerTest,
+                         ::testing::Values(IntegerCase{"10", 10}, IntegerCase{"-1", -1},
+                                           IntegerCase{"260", 260}, IntegerCase{" 44 ", 44},
+                                           IntegerCase{"\"7\"", 7}, IntegerCase{"0x0A", 10},
+                                           IntegerCase{"0X1f", 31}, IntegerCase{"$FF", 255},
+                                           IntegerCase{"0xFFFFFFFF", -1}, IntegerCase{"0x", -99},
+                                           IntegerCase{"", -99}, IntegerCase{"12abc", -99},
+                                           IntegerCase{"1.5", -99},
+                                           IntegerCase{"99999999999", -99}));
+
+TEST_F(IniFileTest, ReadsRealsWithTheSeparatorCurrentThen) {
+    Put(Path(), "[UserPrefs]\nPoint=1.5\nComma=1,5\nWhole=2\nText=abc\nEmpty=\n");
+    const IniFile ini(Path());
+    numtext::CurrentNumberFormat().DecimalSeparator = U'.';
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0), 1.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Text", 1.0), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Empty", 1.0), 1.0);
+    numtext::CurrentNumberFormat().DecimalSeparator = U',';
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0), 1.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Whole", 1.0), 2.0);
+}
+
+TEST_F(IniFileTest, WritesTypedValues) {
+    IniFile ini(Path());
+    ini.WriteBool("UserPrefs", "WriteTest", true);
+    ini.WriteInteger("UserPrefs", "Value1precision", 255);
+    ini.WriteInteger("UserPrefs", "Neg", -5);
+    numtext::CurrentNumberFormat().DecimalSeparator = U',';
+    ini.WriteFloat("UserPrefs", "Value1", 1.5);
+    ini.WriteBool("UserPrefs", "Off", false);
+    EXPECT_EQ(Get(Path()),
+              "[UserPrefs]\nWriteTest=1\nValue1precision=255\nNeg=-5\nValue1=1,5\nOff=0\n");
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 0.0), 1.5);
+    EXPECT_EQ(ini.ReadInteger("UserPrefs", "Neg", 0), -5);
+}
+
+// Names or values that would not read back as written, or would add lines to the file.
+TEST_F(IniFileTest, RefusesWhatOneLineCannotHold) {
+    const QByteArray before = "[S]\na=1\n";
+    Put(Path(), before);
+    IniFile ini(Path());
+    EXPECT_THROW(ini.WriteString("S", "a", "1\n[T]"), IniWriteError);
+    EXPECT_THROW(ini.WriteString("S", "a\r", "1"), IniWriteError);
+    EXPECT_THROW(ini.WriteString("S", "a=b", "1"), IniWriteError);
+    EXPECT_THROW(ini.WriteString("S", "", "1"), IniWriteError);
+    EXPECT_THROW(ini.WriteString("S", ";a", "1"), IniWriteError);
+    EXPECT_THROW(ini.WriteString("S]", "a", "1"), IniWriteError);
+    EXPECT_EQ(Get(Path()), before);
+}
+
+// --- Saves that keep the old file whole -----------------------------------------------------
+
+TEST_F(IniFileTest, ReadOnlyFileRefusesEveryWriteAndStaysUnchanged) {
+    const QByteArray before = "[UserPrefs]\r\nWriteTest=1\r\nValue1=2\r\n";
+    Put(Path(), before);
+    ASSERT_EQ(chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+    IniFile ini(Path());
+    const std::string message = "Impossible d'\xC3\xA9"
+                                "crire dans " +
+                                Path().toStdString();
+    try {
+        ini.WriteBool("UserPrefs", "WriteTest", true);
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(error.what(), message);
+        EXPECT_EQ(error.fileName(), Path());
+    }
+    EXPECT_THROW(ini.WriteInteger("UserPrefs", "Value1precision", 4), IniWriteError);
+    EXPECT_THROW(ini.WriteFloat("UserPrefs", "Value1", 3.0), IniWriteError);
+    EXPECT_THROW(ini.WriteString("Other", "k", "v"), IniWriteError);
+    EXPECT_EQ(Get(Path()), before);
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0), 2.0); // still readable
+}
+
+TEST_F(IniFileTest, WriteThatCannotBeDoneThrows) {
+    const QString inMissingFolder = Path(QStringLiteral("missing/conv.ini"));
+    EXPECT_THROW(IniFile(inMissingFolder).WriteBool("S", "k", true), IniWriteError);
+    EXPECT_THROW(IniFile(dir_.path()).WriteBool("S", "k", true), IniWriteError);
+    EXPECT_TRUE(Entries(dir_.path()).isEmpty());
+}
+
+// The new contents go to a new file that replaces the old one whole: a reader, or a crash, sees
+// the old contents or the new ones, never a mix.
+TEST_F(IniFileTest, SaveReplacesTheFileWhole) {
+    Put(Path(), "[S]\na=1\n");
+    QFile reader(Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    IniFile(Path()).WriteString("S", "a", "2");
+    EXPECT_EQ(reader.readAll(), "[S]\na=1\n");
+    EXPECT_EQ(Get(Path()), "[S]\na=2\n");
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+}
+
+// A full disk, simulated by a file-size limit: the save fails and the old file is left whole.
+TEST_F(IniFileTest, FullDiskLeavesTheOldFile) {
+    const QByteArray before = "[UserPrefs]\nValue1=1\n";
+    Put(Path(), before);
+    const int code = InChild(
+        [&] {
+            try {
+                IniFile(Path()).WriteString("UserPrefs", "Value1", QString(4096, u'9'));
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 1;
+        },
+        false,
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(code, 0) << "the write did not report the full disk";
+    EXPECT_EQ(Get(Path()), before);
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+}
+
+TEST_F(IniFileTest, SymbolicLinkStaysALinkAndItsTargetIsWritten) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString target = elsewhere.filePath(QStringLiteral("real.ini"));
+    Put(target, "[S]\na=1\n");
+    ASSERT_TRUE(QFile::link(target, Path()));
+
+    IniFile(Path()).WriteString("S", "b", "2");
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(QFileInfo(Path()).symLinkTarget(), target);
+    EXPECT_EQ(Get(target), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+    EXPECT_EQ(Entries(elsewhere.path()), QStringList{QStringLiteral("real.ini")});
+}
+
+TEST_F(IniFileTest, DanglingSymbolicLinkCreatesItsTarget) {
+    const QString target = Path(QStringLiteral("real.ini"));
+    ASSERT_TRUE(QFile::link(target, Path()));
+    IniFile(Path()).WriteBool("S", "k", true);
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(Get(target), "[S]\nk=1\n");
+}
+
+TEST_F(IniFileTest, SymbolicLinkToReadOnlyFileRefusesWrites) {
+    const QString target = Path(QStringLiteral("real.ini"));
+    Put(target, "[S]\na=1\n");
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(target, Path()));
+    EXPECT_THROW(IniFile(Path()).WriteString("S", "a", "2"), IniWriteError);
+    EXPECT_EQ(Get(target), "[S]\na=1\n");
+}
+
+class IniFilePermissionTest : public IniFileTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(IniFilePermissionTest, SaveKeepsPermissions) {
+    Put(Path(), "[S]\na=1\n");
+    const QByteArray name = QFile::encodeName(Path());
+    ASSERT_EQ(chmod(name.constData(), GetParam()), 0);
+    IniFile(Path()).WriteString("S", "a", "2");
+    struct stat after {};
+    ASSERT_EQ(stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, GetParam());
+    EXPECT_EQ(Get(Path()), "[S]\na=2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IniFilePermissionTest,
+                         ::testing::Values(0600, 0640, 0664, 0755, 0200, 0020));
+
+// A folder that refuses new files but holds a writable file: the file is written in place rather
+// than not at all. Root may create files in any folder, so the write runs as "nobody" then.
+TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {
+    const QString folder = Path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/conv.ini");
+    Put(file, "[S]\na=1\n");
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray fileName = QFile::encodeName(file);
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(fileName.constData(), 0666), 0);
+    ASSERT_EQ(chmod(folderName.constData(), 0555), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(fileName.constData(), &before), 0);
+
+    const bool root = geteuid() == 0;
+    const auto writeAs = [&](const QString& path, const char* value) {
+        return InChild(
+            [&] {
+                IniFile(path).WriteString("S", "a", value);
+                return 0;
+            },
+            root);
+    };
+    EXPECT_EQ(writeAs(file, "2"), 0);
+    EXPECT_EQ(Get(file), "[S]\na=2\n");
+    struct stat after {};
+    ASSERT_EQ(stat(fileName.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+
+    // The same folder refuses a file that does not exist yet.
+    EXPECT_EQ(writeAs(folder + QStringLiteral("/new.ini"), "1"), 102);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
+    ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// The shell helpers: what ShellOpen reports for each outcome, without ever starting a desktop
+// program, and the two paths worked out from the executable's path.
+#include "uMisc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+struct PathsCase {
+    const char* exe;
+    const char* appPath;
+    const char* iniFileName;
+};
+
+class PathsFromExeTest : public ::testing::TestWithParam<PathsCase> {};
+
+TEST_P(PathsFromExeTest, AppPathAndIniFileName) {
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(QString::fromUtf8(GetParam().exe));
+    EXPECT_EQ(paths.AppPath, QString::fromUtf8(GetParam().appPath)) << GetParam().exe;
+    EXPECT_EQ(paths.IniFileName, QString::fromUtf8(GetParam().iniFileName)) << GetParam().exe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exes, PathsFromExeTest,
+    ::testing::Values(PathsCase{"/opt/tools/conv.exe", "/opt/tools/", "/opt/tools/conv.ini"},
+                      PathsCase{"/opt/tools/conv", "/opt/tools/", "/opt/tools/conv.ini"},
+                      PathsCase{"/opt/my.tools/conv", "/opt/my.tools/", "/opt/my.tools/conv.ini"},
+                      PathsCase{"/opt/voltaris.2.0.AppImage", "/opt/", "/opt/voltaris.2.0.ini"},
+                      PathsCase{"/usr/bin/voltaris", "/usr/bin/", "/usr/bin/voltaris.ini"},
+                      // The last dot of the name starts the extension, even as its first character.
+                      PathsCase{"/x/.voltaris", "/x/", "/x/.ini"},
+                      PathsCase{"/x/conv.", "/x/", "/x/conv.ini"},
+                      PathsCase{"conv.exe", "", "conv.ini"}, PathsCase{"conv", "", "conv.ini"},
+                      PathsCase{"/conv", "/", "/conv.ini"},
+                      PathsCase{"/opt/\xC3\xA9t\xC3\xA9/conv.bin", "/opt/\xC3\xA9t\xC3\xA9/",
+                                "/opt/\xC3\xA9t\xC3\xA9/conv.ini"}));
+
+// Each test puts an opener of its own in place, which records what it is given.
+class ShellOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        uMisc::SetShellOpener([this](const QString& path) {
+            opened_.append(path);
+            return accept_;
+        });
+    }
+    void TearDown() override { uMisc::ResetShellOpener(); }
+
+    QString MakeFile(const QString& name) const {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    QStringList opened_;
+    bool accept_ = true;
+};
+
+TEST_F(ShellOpenTest, MissingFileStartsNothing) {
+    const QString missing = dir_.filePath(QStringLiteral("A_Lire.txt"));
+    EXPECT_EQ(uMisc::ShellOpen(missing, {}, {}, uMisc::SW_SHOWNORMAL), uMisc::SE_ERR_FNF);
+    EXPECT_FALSE(uMisc::ShellOpenOk(missing, uMisc::SW_SHOWNORMAL));
+    EXPECT_FALSE(uMisc::ShellOpenOk(QString(), uMisc::SW_SHOWNORMAL));
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(ShellOpenTest, DesktopTakingTheFileIsSuccess) {
+    const QString file = MakeFile(QStringLiteral("A_Lire.txt"));
+    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL);
+    EXPECT_GT(result, 32);
+    EXPECT_TRUE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL));
+    EXPECT_EQ(opened_, QStringList({file, file}));
+}
+
+TEST_F(ShellOpenTest, DesktopRefusingIsAnErrorCode) {
+    accept_ = false;
+    const QString file = MakeFile(QStringLiteral("notes.unknownkind"));
+    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL);
+    EXPECT_EQ(result, uMisc::SE_ERR_NOASSOC);
+    EXPECT_FALSE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL));
+}
+
+TEST_F(ShellOpenTest, FailingOpenerRaisesNothing) {
+    uMisc::SetShellOpener([](const QString&) -> bool { throw std::runtime_error("no desktop"); });
+    EXPECT_FALSE(uMisc::ShellOpenOk(MakeFile(QStringLiteral("a.txt")), uMisc::SW_SHOWNORMAL));
+}
+
+// The opener gets the file as one absolute path, whatever characters its name holds: nothing
+// between here and the desktop reads it as a command line.
+TEST_F(ShellOpenTest, OpenerGetsTheAbsolutePathAsIs) {
+    const QString name = QStringLiteral("a b;$(touch x)'\".txt");
+    const QString file = MakeFile(name);
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    const bool ok = uMisc::ShellOpenOk(name, uMisc::SW_SHOWNORMAL);
+    QDir::setCurrent(saved);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(opened_, QStringList{file});
+}
+
+} // namespace
