@@ -14,6 +14,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
+// The captions are laid out for the original font's widths; a substitute font that sets a caption
+// wider widens its label from the left edge rather than cut off its last letters.
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                    const QColor& color) {
+    QLabel* label = MakeLabel(parent, name, text, geometry, color);
+    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
+    return label;
+}
+
 QLabel* MakePicture(QWidget* parent, const char* name, const QRect& geometry) {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QLatin1String(name));
@@ -47,10 +59,11 @@ QLabel* MakePicture(QWidget* parent, const char* name, const QRect& geometry) {
     return picture;
 }
 
-// A label whose width fits its text grows or shrinks from its left edge; its height stays.
+// A label whose width fits its text grows or shrinks from its left edge; its height stays. An
+// empty text leaves it no width at all.
 void SetAutoWidthText(QLabel* label, const QString& text) {
     label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
+    label->resize(text.isEmpty() ? 0 : label->sizeHint().width(), label->height());
 }
 
 } // namespace
@@ -80,8 +93,8 @@ void TfmAbout::BuildControls() {
     VrGradient1->setStartColor(Aqua);
     VrGradient1->setEndColor(Blue);
 
-    lblThanks = MakeLabel(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144, 74, 14},
-                          Maroon);
+    lblThanks =
+        MakeCaption(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144, 74, 14}, Maroon);
     ProgramIcon = MakePicture(this, "ProgramIcon", {16, 16, 32, 32});
 
     Bevel2 = new platform::BevelRule(this);
@@ -91,15 +104,15 @@ void TfmAbout::BuildControls() {
     const QPixmap bullet(QStringLiteral(":/app/bullet.png"));
     Image1 = MakePicture(this, "Image1", {16, 72, 12, 12});
     Image1->setPixmap(bullet);
-    Version = MakeLabel(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, Maroon);
+    Version = MakeCaption(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, Maroon);
     Image2 = MakePicture(this, "Image2", {16, 88, 12, 12});
     Image2->setPixmap(bullet);
     Copyright =
-        MakeLabel(this, "Copyright", QStringLiteral("Copyright :"), {32, 88, 52, 14}, Maroon);
+        MakeCaption(this, "Copyright", QStringLiteral("Copyright :"), {32, 88, 52, 14}, Maroon);
     Image3 = MakePicture(this, "Image3", {16, 104, 12, 12});
     Image3->setPixmap(bullet);
     Comments =
-        MakeLabel(this, "Comments", QStringLiteral("Commentaires :"), {32, 104, 74, 14}, Maroon);
+        MakeCaption(this, "Comments", QStringLiteral("Commentaires :"), {32, 104, 74, 14}, Maroon);
 
     Bevel1 = new platform::BevelRule(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -156,7 +169,9 @@ void TfmAbout::FormCreate(QObject* /*Sender*/) {
     SetAutoWidthText(lblComments, ExeInfo1.Comments());
 }
 
-void TfmAbout::FormClose(QObject* /*Sender*/) { JvScrollText1->stop(); }
+void TfmAbout::FormClose(QObject* /*Sender*/) {
+    JvScrollText1->stop();
+}
 
 void TfmAbout::done(int result) {
     FormClose(this);
@@ -175,8 +190,10 @@ void TfmAbout::CentreOnScreen() {
     if (screen == nullptr) {
         return;
     }
-    const QRect area = screen->geometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // The whole window, title bar included, as far as the window system has told its frame.
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent* event) {

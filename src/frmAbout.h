@@ -49,7 +49,7 @@ public:
     QPushButton* btnOK = nullptr;
     platform::ScrollText* JvScrollText1 = nullptr;
     // Reads the version information when the box is built, before FormCreate.
-    const platform::ExeInfo ExeInfo1;
+    platform::ExeInfo ExeInfo1;
 
     // Box events: FormCreate runs once at the end of construction, FormClose whenever the box
     // closes, whichever way.
