@@ -403,4 +403,4 @@ void TestFrmAbout::titleIsRedThenBlackAndRightAligned() {
 }
 
 QTEST_MAIN(TestFrmAbout)
-#include "frmAboutTest.moc"
+#include "frmAbout_test.moc"

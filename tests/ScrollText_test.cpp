@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Tests of the about box's platform pieces: the scrolling text's step and drag rules, the
-// gradient's bands and the lowered rule.
-#include "BevelRule.h"
-#include "GradientFill.h"
+// Tests of the scrolling text: the step rule, start and stop, and dragging with its wrap rules.
 #include "ScrollText.h"
 
 #include <QImage>
@@ -31,7 +28,7 @@ void Steps(platform::ScrollText& text, int count) {
 
 } // namespace
 
-class TestAboutControls : public QObject {
+class TestScrollText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,12 +43,9 @@ private slots:
     void dragOfAStoppedLineLeavesItStopped();
     void pressBesideTheTextDoesNotDrag();
     void scrollPaintsTheLineOnItsBackground();
-    void gradientBands_data();
-    void gradientBands();
-    void bevelIsShadowOverHighlight();
 };
 
-void TestAboutControls::scrollStartsJustBelowTheArea() {
+void TestScrollText::scrollStartsJustBelowTheArea() {
     const auto text = MakeScrollText();
     QCOMPARE(text->position(), 25);
     QVERIFY(!text->isActive());
@@ -60,7 +54,7 @@ void TestAboutControls::scrollStartsJustBelowTheArea() {
     QVERIFY(text->blockHeight() < 25);
 }
 
-void TestAboutControls::scrollRisesLeavesAndWraps() {
+void TestScrollText::scrollRisesLeavesAndWraps() {
     const auto text = MakeScrollText();
     const int h = text->blockHeight();
 
@@ -85,7 +79,7 @@ void TestAboutControls::scrollRisesLeavesAndWraps() {
     QCOMPARE(text->position(), 24);
 }
 
-void TestAboutControls::stopAndStartKeepThePosition() {
+void TestScrollText::stopAndStartKeepThePosition() {
     const auto text = MakeScrollText();
     text->start();
     QVERIFY(text->isActive());
@@ -103,7 +97,7 @@ void TestAboutControls::stopAndStartKeepThePosition() {
     QCOMPARE(text->position(), 18);
 }
 
-void TestAboutControls::runningTimerSteps() {
+void TestScrollText::runningTimerSteps() {
     const auto text = MakeScrollText();
     text->setInterval(5);
     text->start();
@@ -114,7 +108,7 @@ void TestAboutControls::runningTimerSteps() {
     QCOMPARE(text->position(), stoppedAt);
 }
 
-void TestAboutControls::dragFollowsThePointerAndWraps_data() {
+void TestScrollText::dragFollowsThePointerAndWraps_data() {
     // The block's top stands at row 5; the pointer grabs it at row 8 and moves by `by` rows.
     // `expected` is the new top; with `aboveTop` set it is minus the block's height instead.
     QTest::addColumn<int>("by");
@@ -127,7 +121,7 @@ void TestAboutControls::dragFollowsThePointerAndWraps_data() {
     QTest::newRow("more than its height above: bottom edge") << -80 << 25 << false;
 }
 
-void TestAboutControls::dragFollowsThePointerAndWraps() {
+void TestScrollText::dragFollowsThePointerAndWraps() {
     QFETCH(int, by);
     QFETCH(int, expected);
     QFETCH(bool, aboveTop);
@@ -143,7 +137,7 @@ void TestAboutControls::dragFollowsThePointerAndWraps() {
     QVERIFY(!text->isDragging());
 }
 
-void TestAboutControls::dragUpToItsHeightAboveKeepsFollowing() {
+void TestScrollText::dragUpToItsHeightAboveKeepsFollowing() {
     const auto text = MakeScrollText();
     const int h = text->blockHeight();
     Steps(*text, 20);
@@ -159,7 +153,7 @@ void TestAboutControls::dragUpToItsHeightAboveKeepsFollowing() {
     QTest::mouseRelease(text.get(), Qt::LeftButton, {}, QPoint(4, 8 - 5 - h - 4));
 }
 
-void TestAboutControls::dragHoldsTheStepsUntilRelease() {
+void TestScrollText::dragHoldsTheStepsUntilRelease() {
     const auto text = MakeScrollText();
     Steps(*text, 20);
     text->setInterval(5);
@@ -180,7 +174,7 @@ void TestAboutControls::dragHoldsTheStepsUntilRelease() {
     QTRY_VERIFY(text->position() < grabbedAt + 6);
 }
 
-void TestAboutControls::dragOfAStoppedLineLeavesItStopped() {
+void TestScrollText::dragOfAStoppedLineLeavesItStopped() {
     const auto text = MakeScrollText();
     Steps(*text, 20);
     QTest::mousePress(text.get(), Qt::LeftButton, {}, QPoint(4, 8));
@@ -190,7 +184,7 @@ void TestAboutControls::dragOfAStoppedLineLeavesItStopped() {
     QCOMPARE(text->position(), 7);
 }
 
-void TestAboutControls::pressBesideTheTextDoesNotDrag() {
+void TestScrollText::pressBesideTheTextDoesNotDrag() {
     const auto text = MakeScrollText();
     Steps(*text, 20);
     text->start();
@@ -203,7 +197,7 @@ void TestAboutControls::pressBesideTheTextDoesNotDrag() {
     }
 }
 
-void TestAboutControls::scrollPaintsTheLineOnItsBackground() {
+void TestScrollText::scrollPaintsTheLineOnItsBackground() {
     const auto text = MakeScrollText();
     text->setTextColor(QColor(0, 255, 255));
     text->setBackgroundColor(QColor(0, 0, 255));
@@ -223,42 +217,5 @@ void TestAboutControls::scrollPaintsTheLineOnItsBackground() {
     QVERIFY(textPixels > 20);
 }
 
-void TestAboutControls::gradientBands_data() {
-    QTest::addColumn<int>("y");
-    QTest::addColumn<QColor>("color");
-    // Green is 255 - floor(255 * y / 193).
-    QTest::newRow("top") << 0 << QColor(0, 255, 255);
-    QTest::newRow("row 1") << 1 << QColor(0, 254, 255);
-    QTest::newRow("row 2") << 2 << QColor(0, 253, 255);
-    QTest::newRow("middle") << 96 << QColor(0, 129, 255);
-    QTest::newRow("row 150") << 150 << QColor(0, 57, 255);
-    QTest::newRow("bottom") << 192 << QColor(0, 2, 255);
-}
-
-void TestAboutControls::gradientBands() {
-    QFETCH(int, y);
-    QFETCH(QColor, color);
-    platform::GradientFill fill;
-    fill.setGeometry(0, 0, 305, 193);
-    const QImage image = fill.grab().toImage();
-    QCOMPARE(image.size(), QSize(305, 193));
-    for (const int x : {0, 150, 304}) {
-        QCOMPARE(image.pixelColor(x, y), color);
-    }
-}
-
-void TestAboutControls::bevelIsShadowOverHighlight() {
-    platform::BevelRule rule;
-    rule.setGeometry(0, 0, 273, 9);
-    const QImage image = rule.grab().toImage();
-    const QColor shadow = rule.palette().color(QPalette::Dark);
-    const QColor highlight = rule.palette().color(QPalette::Light);
-    QVERIFY(shadow != highlight);
-    for (const int x : {0, 136, 272}) {
-        QCOMPARE(image.pixelColor(x, 0).rgb(), shadow.rgb());
-        QCOMPARE(image.pixelColor(x, 1).rgb(), highlight.rgb());
-    }
-}
-
-QTEST_MAIN(TestAboutControls)
-#include "AboutControlsTest.moc"
+QTEST_MAIN(TestScrollText)
+#include "ScrollText_test.moc"

@@ -441,7 +441,11 @@ TEST_F(IniFileTest, SymbolicLinkToReadOnlyFileRefusesWrites) {
 
 class IniFilePermissionTest : public IniFileTest, public ::testing::WithParamInterface<mode_t> {};
 
+// Modes that leave the owner without reading or writing can only be saved by root.
 TEST_P(IniFilePermissionTest, SaveKeepsPermissions) {
+    if ((GetParam() & 0600) != 0600 && geteuid() != 0) {
+        GTEST_SKIP() << "only root may save a file its owner cannot read and write";
+    }
     Put(Path(), "[S]\na=1\n");
     const QByteArray name = QFile::encodeName(Path());
     ASSERT_EQ(chmod(name.constData(), GetParam()), 0);
@@ -490,6 +494,37 @@ TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {
     EXPECT_EQ(writeAs(folder + QStringLiteral("/new.ini"), "1"), 102);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
     ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
+}
+
+// A file that may be written but not read: replacing it would keep only the new entry, so the
+// write is refused and the file left as it is.
+TEST_F(IniFileTest, UnreadableFileIsNeverReplaced) {
+    const bool root = geteuid() == 0;
+    const QString folder = Path(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString file = folder + QStringLiteral("/conv.ini");
+    const QByteArray before = "[S]\na=1\n[T]\nb=2\n";
+    Put(file, before);
+    const QByteArray fileName = QFile::encodeName(file);
+    // Root reads everything, so the write runs as "nobody", for whom the file is write-only.
+    ASSERT_EQ(chmod(fileName.constData(), root ? 0622 : 0200), 0);
+
+    const int code = InChild(
+        [&] {
+            try {
+                IniFile(file).WriteString("S", "a", "2");
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 1;
+        },
+        root);
+    EXPECT_EQ(code, 0) << "a file that could not be read was written";
+    ASSERT_EQ(chmod(fileName.constData(), 0644), 0);
+    EXPECT_EQ(Get(file), before);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
 }
 
 } // namespace
