@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "uUserPrefs.h"
+
+TUserPrefs UserPrefs;
