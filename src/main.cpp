@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program block: the application, the regional number settings, the main window, the loop.
 #include "frmMain.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/RegionalSettings.h"
 #include "uAppIcon.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    platform::InstallFontSubstitutes();
     application.setWindowIcon(AppIcon());
     platform::LoadRegionalSettings();
     const auto window = std::make_unique<TfmMain>();
