@@ -2,6 +2,11 @@
 #include "uUserPrefs.h"
 
 #include "IniFile.h"
+#include "frmMain.h"
+#include "platform/IntSpinEdit.h"
+#include "platform/ListBox.h"
+#include "platform/RealSpinEdit.h"
+#include "uConv.h"
 #include "uRes.h"
 
 #include <exception>
@@ -32,6 +37,32 @@ void LoadUserPrefs(const QString& fileName) {
         UserPrefs.PrefValue1 = ini.ReadFloat(SUserPrefsSection, uRes::SKeyValue1, 1.0);
     }
     ApplyUserPrefs();
+}
+
+void ApplyUserPrefs() {
+    TfmMain& form = *fmMain;
+
+    // 1. The number, formatted with the field's decimals of the moment (still the layout's four);
+    //    its change handler copies the number shown back into PrefValue1.
+    form.edValue1->setFloatValue(UserPrefs.PrefValue1);
+
+    // 2. and 3. The decimals; the spinners bring them into 0 to 10, the handler re-formats.
+    form.seEdValue1Precision->setValue(UserPrefs.PrefValue1Precision);
+    form.seEdValue1PrecisionChange(form.seEdValue1Precision);
+    form.seEdValue2Precision->setValue(UserPrefs.PrefValue2Precision);
+    form.seEdValue1PrecisionChange(form.seEdValue2Precision);
+
+    // 4. and 5. The units, right side first. A stored index that names no unit of the catalogue
+    //    selects the first unit, as a first run does.
+    for (std::uint8_t* index : {&UserPrefs.PrefValue2Index, &UserPrefs.PrefValue1Index}) {
+        if (!uConv::IsValidUnit(*index)) {
+            *index = 0;
+        }
+    }
+    form.lstUnits2->setItemIndex(UserPrefs.PrefValue2Index);
+    form.lstUnits1Click(form.lstUnits2);
+    form.lstUnits1->setItemIndex(UserPrefs.PrefValue1Index);
+    form.lstUnits1Click(form.lstUnits1);
 }
 
 void SaveUserPrefs(const QString& fileName) {
