@@ -2,6 +2,7 @@
 // The program block: the application, the regional number settings, the main window, the loop.
 #include "frmMain.h"
 #include "platform/Application.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TerminationSignals.h"
 #include "uAppIcon.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     platform::Application application(argc, argv);
+    platform::InstallFontSubstitutes();
     application.setWindowIcon(AppIcon());
     platform::LoadRegionalSettings();
 
