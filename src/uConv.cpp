@@ -80,13 +80,14 @@ long double X87PowerOfTwo(std::int64_t m) {
     return power;
 }
 
-// e^a in the 80-bit format, within two units of its last place: a = (32k + j) ln2/32 + r with
-// |r| <= ln2/64, e^a = 2^k × 2^(j/32) × e^r, e^r from its Taylor series to r^7. The library's
-// extended exponential goes through the x87's slow f2xm1 and costs four times as much; a
-// conversion pays for up to three exponentials.
-long double X87Exp(long double a) {
-    if (!(std::fabs(a) < 11400)) {
-        return std::exp(a); // not-a-number, infinities, certain overflow or underflow
+// e^(hi + lo) in the 80-bit format, within two units of its last place, lo carrying the bits of
+// the argument that hi has no room for: a = (32k + j) ln2/32 + r with |r| <= ln2/64,
+// e^a = 2^k × 2^(j/32) × e^r, e^r from its Taylor series to r^7. The library's extended
+// exponential goes through the x87's slow f2xm1 and costs four times as much; a conversion pays
+// for up to three exponentials.
+long double X87Exp(long double hi, long double lo) {
+    if (!(std::fabs(hi) < 11400)) {
+        return std::exp(hi + lo); // not-a-number, infinities, certain overflow or underflow
     }
     constexpr long double ThirtyTwoOverLn2 = 0xb8aa3b295c17f0bcp-58L;
     // ln2/32 in two parts, the first short enough for k × Ln2Hi to be exact.
@@ -109,12 +110,13 @@ long double X87Exp(long double a) {
     // Adding 1.5 × 2^63 rounds to the nearest integer in a 64-bit significand, whose low bits then
     // hold it: the significand is 0xC000000000000000 + (32k + j).
     constexpr long double RoundingShift = 0x3p62L;
-    const long double shifted = a * ThirtyTwoOverLn2 + RoundingShift;
+    const long double shifted = (hi + lo) * ThirtyTwoOverLn2 + RoundingShift;
     const long double kj = shifted - RoundingShift;
     std::uint64_t significand = 0;
     std::memcpy(&significand, &shifted, sizeof significand);
     const auto index = static_cast<std::int64_t>(significand - 0xC000000000000000ULL);
-    const long double r = (a - kj * Ln2Hi) - kj * Ln2Lo;
+    // hi − k × Ln2Hi is exact: the two are within a factor of two of each other.
+    const long double r = ((hi - kj * Ln2Hi) + lo) - kj * Ln2Lo;
     const long double er =
         1 +
         r * (1 +
@@ -130,11 +132,21 @@ long double X87Exp(long double a) {
     return mantissa * X87PowerOfTwo(k);
 }
 
-Real Exponential(Real a) {
+// e^(ln 10 × x ÷ n), the ratio of a level x in dB of voltage (n = 20) or of power (n = 10). In
+// the 80-bit format ln 10 ÷ n is held in two parts, the first of 11 bits, so that x × the first
+// part is exact and the argument keeps the 75 bits that an exponential of up to ±709 needs to be
+// right to its last bit once rounded to a double.
+Real TenToThe(double x, int n) {
     if constexpr (X87Layout) {
-        return X87Exp(a);
+        constexpr long double Ln10Over20Hi = 0x75ep-14L;
+        constexpr long double Ln10Over20Lo = 0x8e2fc44411357dd5p-79L;
+        const long double xl = x;
+        if (n == 20) {
+            return X87Exp(xl * Ln10Over20Hi, xl * Ln10Over20Lo);
+        }
+        return X87Exp(xl * (2 * Ln10Over20Hi), xl * (2 * Ln10Over20Lo));
     } else {
-        return std::exp(a);
+        return std::exp(Ln10 * x / n);
     }
 }
 
@@ -260,19 +272,21 @@ public:
         return Log10(u);
     }
 
-    // e^a, failing when it leaves the range of the working format.
-    Real Exp(Real a) {
-        const Real e = Exponential(a);
-        if (std::isinf(e) && !std::isinf(a)) {
+    // e^(ln 10 × x ÷ n), failing when it leaves the range of the working format.
+    Real PowerOfTen(double x, int n) {
+        const Real e = TenToThe(x, n);
+        if (std::isinf(e) && !std::isinf(x)) {
             failed_ = true;
             return 0;
         }
         return e;
     }
 
-    // 10^y: by squaring and multiplying for an integer y of 32-bit magnitude (exact for small y, so
-    // that 30 dBm is exactly 1 W), as a reciprocal for a negative one, else e^(y × ln 10).
-    Real Pow10(Real y) {
+    // 10^(l ÷ 10): by squaring and multiplying when y = l ÷ 10 is an integer of 32-bit magnitude
+    // (exact for small y, so that 30 dBm is exactly 1 W), as a reciprocal for a negative one, else
+    // e^(y × ln 10).
+    Real PowerLevel(double l) {
+        const Real y = Real(l) / 10;
         constexpr Real MaxIntegerPower = 2147483647;
         if (std::fabs(y) <= MaxIntegerPower && y == std::trunc(y)) {
             auto n = static_cast<unsigned long>(std::fabs(y));
@@ -293,7 +307,7 @@ public:
             }
             return y < 0 ? 1 / power : power;
         }
-        return Exp(y * Ln10);
+        return PowerOfTen(l, 10);
     }
 
     // Rounds an intermediate to a double, as q of VrmsToDbm is; beyond the double range it fails.
@@ -331,8 +345,8 @@ private:
 };
 
 // e^(ln 10 × l ÷ 20): a voltage ratio from a level in dB.
-Real VoltageRatio(Frame& f, Real l) {
-    return f.Exp(Ln10 * l / 20);
+Real VoltageRatio(Frame& f, double l) {
+    return f.PowerOfTen(l, 20);
 }
 
 } // namespace
@@ -459,7 +473,7 @@ double WattsToVp(double p, double r) {
 
 double DbmToWatts(double l) {
     Frame f;
-    return f.Finish(f.Pow10(Real(l) / 10) / 1000);
+    return f.Finish(f.PowerLevel(l) / 1000);
 }
 
 // FM deviation. Each step asks DbuToVrms for its reference before anything else, so that the
@@ -514,12 +528,12 @@ double DeviationToVrms(double f, double fRef, double lRef) {
 
 double DbVoltageToGain(double x) {
     Frame f;
-    return f.Finish(f.Exp(Ln10 * x / 20));
+    return f.Finish(f.PowerOfTen(x, 20));
 }
 
 double DbPowerToGain(double x) {
     Frame f;
-    return f.Finish(f.Exp(Ln10 * x / 10));
+    return f.Finish(f.PowerOfTen(x, 10));
 }
 
 double GainToDbVoltage(double x) {
