@@ -57,7 +57,7 @@ public:
     void setLabelCaption(const QString& caption);
     QColor labelColor() const;
     void setLabelColor(const QColor& color);
-    QLabel* captionLabel() const { return caption_; }
+    QLabel* captionLabel() const;
 
     // Step used by the spin buttons, Up/Down, Page Up/Down and the wheel.
     double increment() const { return increment_; }
