@@ -4,6 +4,7 @@
 // once with a comma and once with a point as decimal separator (VOLTARIS_TEST_DECIMAL_SEPARATOR).
 #include "frmMain.h"
 #include "numtext.h"
+#include "platform/Application.h"
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -111,6 +113,8 @@ private:
     void typeInto(RealSpinEdit* field, const QString& text);
     void setDecimals(IntSpinEdit* spinner, int decimals);
 
+    // Each window starts as on a first run: no preferences file beside its executable.
+    std::unique_ptr<QTemporaryDir> exeDir_;
     std::unique_ptr<TfmMain> form_;
 };
 
@@ -119,6 +123,9 @@ void TestFrmMain::init() {
     numtext::CurrentNumberFormat() = numtext::NumberFormat{};
     numtext::CurrentNumberFormat().DecimalSeparator = RunSeparator();
     numtext::CurrentNumberFormat().ThousandSeparator = RunSeparator() == U',' ? U'.' : U',';
+    exeDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(exeDir_->isValid());
+    platform::Application::SetExeName(exeDir_->filePath(QStringLiteral("voltaris")));
     form_ = std::make_unique<TfmMain>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -126,6 +133,8 @@ void TestFrmMain::init() {
 
 void TestFrmMain::cleanup() {
     form_.reset();
+    platform::Application::SetExeName({});
+    exeDir_.reset();
 }
 
 void TestFrmMain::selectUnits(int unit1, int unit2) {
@@ -214,12 +223,13 @@ void TestFrmMain::menuBarLeavesTheClientAreaInPlace() {
 }
 
 void TestFrmMain::startState() {
-    // The left side is the source, focused; the right side shows 0 V RMS converted to V RMS.
+    // The left side is the source, focused; with no preferences file the right side shows the
+    // default 1 V RMS converted to V RMS.
     QVERIFY(form_->edValue1->hasFocus());
     QCOMPARE(form_->edValue1->tag(), 1);
     QCOMPARE(form_->edValue2->tag(), 0);
-    QCOMPARE(form_->edValue1->text(), D("0.0000"));
-    QCOMPARE(form_->edValue2->text(), D("0.0000"));
+    QCOMPARE(form_->edValue1->text(), D("1.0000"));
+    QCOMPARE(form_->edValue2->text(), D("1.0000"));
     QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
     QCOMPARE(form_->edValue1->labelColor(), Silver);
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
@@ -500,7 +510,7 @@ void TestFrmMain::spinnerTypedOutOfRangeIsBroughtBackOnLeaving() {
     QCOMPARE(spinner->text(), QStringLiteral("10"));
     QCOMPARE(int(UserPrefs.PrefValue1Precision), 10);
     QCOMPARE(form_->edValue1->precision(), 10);
-    QCOMPARE(form_->edValue1->text(), D("0.0000000000"));
+    QCOMPARE(form_->edValue1->text(), D("1.0000000000"));
 }
 
 void TestFrmMain::downButtonOfTheOtherFieldFocusesFirstThenSteps() {
