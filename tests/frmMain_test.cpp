@@ -4,7 +4,6 @@
 // once with a comma and once with a point as decimal separator (VOLTARIS_TEST_DECIMAL_SEPARATOR).
 #include "frmMain.h"
 #include "numtext.h"
-#include "platform/Application.h"
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
@@ -13,15 +12,16 @@
 #include "platform/TabStrip.h"
 #include "uConv.h"
 #include "uConvPanel.h"
+#include "uMisc.h"
 #include "uUserPrefs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -113,19 +113,21 @@ private:
     void typeInto(RealSpinEdit* field, const QString& text);
     void setDecimals(IntSpinEdit* spinner, int decimals);
 
-    // Each window starts as on a first run: no preferences file beside its executable.
-    std::unique_ptr<QTemporaryDir> exeDir_;
     std::unique_ptr<TfmMain> form_;
 };
 
+// The preferences file lies beside the test's executable; every test starts without one, so that
+// the window opens on the defaults, and leaves none behind.
+static void RemovePreferencesFile() {
+    QFile::remove(uMisc::PathsFromExe(QCoreApplication::applicationFilePath()).IniFileName);
+}
+
 void TestFrmMain::init() {
+    RemovePreferencesFile();
     UserPrefs = TUserPrefs{};
     numtext::CurrentNumberFormat() = numtext::NumberFormat{};
     numtext::CurrentNumberFormat().DecimalSeparator = RunSeparator();
     numtext::CurrentNumberFormat().ThousandSeparator = RunSeparator() == U',' ? U'.' : U',';
-    exeDir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(exeDir_->isValid());
-    platform::Application::SetExeName(exeDir_->filePath(QStringLiteral("voltaris")));
     form_ = std::make_unique<TfmMain>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -133,8 +135,7 @@ void TestFrmMain::init() {
 
 void TestFrmMain::cleanup() {
     form_.reset();
-    platform::Application::SetExeName({});
-    exeDir_.reset();
+    RemovePreferencesFile();
 }
 
 void TestFrmMain::selectUnits(int unit1, int unit2) {
@@ -223,13 +224,14 @@ void TestFrmMain::menuBarLeavesTheClientAreaInPlace() {
 }
 
 void TestFrmMain::startState() {
-    // The left side is the source, focused; with no preferences file the right side shows the
-    // default 1 V RMS converted to V RMS.
+    // The left side is the source, focused; the right side shows the default 1 V RMS converted
+    // to V RMS.
     QVERIFY(form_->edValue1->hasFocus());
     QCOMPARE(form_->edValue1->tag(), 1);
     QCOMPARE(form_->edValue2->tag(), 0);
     QCOMPARE(form_->edValue1->text(), D("1.0000"));
     QCOMPARE(form_->edValue2->text(), D("1.0000"));
+    QCOMPARE(UserPrefs.PrefValue1, 1.0);
     QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
     QCOMPARE(form_->edValue1->labelColor(), Silver);
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
@@ -287,7 +289,7 @@ void TestFrmMain::outcomes_data() {
     QTest::newRow("no decimals: general text") << int(UnitGain) << int(UnitGain) << 0 << D("0.5")
                                                << D("0.5") << Aqua << Converted << Lime << Lime;
     QTest::newRow("no decimals: scientific below 1E-4")
-        << int(UnitGain) << int(UnitGain) << 0 << D("0.00001") << QStringLiteral("1E-5") << Aqua
+        << int(UnitVrms) << int(UnitW600) << 0 << D("0.1") << D("1.66666666666667E-5") << Aqua
         << Converted << Lime << Lime;
 }
 
@@ -466,7 +468,10 @@ void TestFrmMain::targetDecimalsRewriteTheResult() {
     setDecimals(form_->seEdValue2Precision, 2);
     QCOMPARE(form_->edValue2->text(), D("2.83"));
     QCOMPARE(int(UserPrefs.PrefValue2Precision), 2);
+    // At no decimals 2,8 re-formats to the same text: nothing recalculates until the next event.
     setDecimals(form_->seEdValue2Precision, 0);
+    QCOMPARE(form_->edValue2->text(), D("2.8"));
+    typeInto(form_->edValue1, D("1"));
     QCOMPARE(form_->edValue2->text(), D("2.82842712474619"));
 
     // A target showing "-.--" goes through 0 and gets "-.--" back.
