@@ -11,6 +11,7 @@
 #include "uConv.h"
 #include "uUserPrefs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -113,9 +114,6 @@ void TestUserPrefs::cleanup() {
     form_.reset();
     platform::Application::SetExeName({});
     platform::Application::SetErrorReporter({});
-    if (dir_) {
-        QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     dir_.reset();
 }
 
@@ -293,13 +291,16 @@ void TestUserPrefs::readOnlyFileStaysUnchangedAndWindowClosesSilently() {
 }
 
 void TestUserPrefs::unwritableFolderClosesSilently() {
-    if (geteuid() == 0) {
-        QSKIP("root may create files in any folder");
-    }
-    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    startWindow();
-    QVERIFY(form_->close());
-    QVERIFY(!QFile::exists(ini()));
+    // The executable's folder has gone away, or was never one that may hold files.
+    platform::Application::SetExeName(dir_->filePath(QStringLiteral("gone/voltaris")));
+    form_ = std::make_unique<TfmMain>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->edValue1->text(), QStringLiteral("1.0000"));
+
+    QVERIFY(form_->windowHandle()->close());
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
     QVERIFY(reports_.empty());
 }
 
