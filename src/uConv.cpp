@@ -500,11 +500,9 @@ double VppToDeviation(double v, double fRef, double lRef) {
     return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
 }
 
+// 0 dBu is 0.775 V like any other level, so it takes the formula as well: a shortcut to 0 kHz,
+// as for 0 V, would turn the most common level into no deviation at all.
 double DbuToDeviation(double l, double fRef, double lRef) {
-    if (l == 0) {
-        Frame f;
-        return f.Finish(0);
-    }
     const double ref = DbuToVrms(lRef);
     const double vrms = DbuToVrms(l);
     Frame f;
