@@ -284,7 +284,8 @@ public:
 
     // 10^(l ÷ 10): by squaring and multiplying when y = l ÷ 10 is an integer of 32-bit magnitude
     // (exact for small y, so that 30 dBm is exactly 1 W), as a reciprocal for a negative one, else
-    // e^(y × ln 10).
+    // e^(y × ln 10), that is e^(ln 10 × l ÷ 10). An integer power beyond the extended range fails
+    // even when its reciprocal is wanted.
     Real PowerLevel(double l) {
         const Real y = Real(l) / 10;
         constexpr Real MaxIntegerPower = 2147483647;
