@@ -117,7 +117,9 @@ void MenuStyler::drawControl(ControlElement element, const QStyleOption* option,
                      colours_.barFrom, colours_.barTo);
         const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
         if (selected && (item->state & State_Sunken)) {
-            FillVertical(painter, item->rect, item->rect, colours_.openFrom, colours_.openTo);
+            // The gradient runs inside the border.
+            const QRect inside = item->rect.adjusted(1, 1, -1, -1);
+            FillVertical(painter, inside, inside, colours_.openFrom, colours_.openTo);
             Border(painter, item->rect, colours_.openBorder);
         } else if (selected) {
             FillVertical(painter, item->rect, item->rect, colours_.hotFrom, colours_.hotTo);
