@@ -6,4 +6,13 @@ root="$(cd "$(dirname "$0")" && pwd)"
 source "$root/tools/setup.sh"
 voltaris_install_packages "${VOLTARIS_PACKAGES[@]}"
 voltaris_build "$root"
-"$root/build/bin/voltaris-cli" 1 vrms
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat >&2 <<'MSG'
+Voltaris is a window program and there is no display to show it on (neither DISPLAY nor
+WAYLAND_DISPLAY is set). Start it from a desktop session, or set DISPLAY to a running X server
+(for example DISPLAY=:0 ./run.sh), or run it on a virtual one: xvfb-run -a ./run.sh
+The conversions are also available without a display: build/bin/voltaris-cli
+MSG
+    exit 1
+fi
+exec "$root/build/bin/voltaris" "$@"

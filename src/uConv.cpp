@@ -1,2 +1,593 @@
 // SPDX-License-Identifier: MIT
+// The conversion engine: each step computes in extended precision inside a guarded frame that turns
+// any failing operation into ConvError and the step's fixed fallback; the pair table composes them.
 #include "uConv.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace uConv {
+
+const std::array<std::string_view, UnitCount> UnitLongNames = {
+    "Tension efficace (Veff / Vrms)",
+    "Tension crête à crête (Vcac / Vpp)",
+    "Tension crête (Vc / Vp)",
+    "Puissance (dBm, réf. 1 mW dans 50 ohms)",
+    "Puissance (dBm, réf. 1 mW dans 600 ohms)",
+    "Décibels (dBu, réf. 775 mV)",
+    "Décibels (dBV, réf. 1 V)",
+    "Puissance (Watts, dans 4 ohms)",
+    "Puissance (Watts, dans 8 ohms)",
+    "Puissance (Watts, dans 50 ohms)",
+    "Puissance (Watts, dans 600 ohms)",
+    "Déviation (KHz, réf. 75 KHz /12 dBu)",
+    "Déviation (KHz, réf. 80 KHz /12 dBu)",
+    "Niveau (dBuV, 50 ohms)",
+    "Niveau (dBuV, 75 ohms)",
+    "Rapport (dB, en tension)",
+    "Rapport (dB, en puissance)",
+    "Gain (rapport)",
+};
+
+const std::array<std::string_view, UnitCount> UnitShortNames = {
+    "Veff (Vrms)",           "Vcac (Vpp)",        "Vc (Vp)",          "dBm (1 mW / 50 ohms)",
+    "dBm (1 mW / 600 ohms)", "dBu (réf. 775 mV)", "dBV (réf. 1 V)",   "Watts (4 ohms)",
+    "Watts (8 ohms)",        "Watts (50 ohms)",   "Watts (600 ohms)", "KHz (75 KHz / 12 dBu)",
+    "KHz (80 KHz / 12 dBu)", "dBuV (50 ohms)",    "dBuV (75 ohms)",   "dB (tension)",
+    "dB (puissance)",        "Gain (rapport)",
+};
+
+bool ConvError = false;
+bool ConvDone = false;
+
+namespace {
+
+// The arithmetic type of the steps: the 80-bit extended format where long double is wider than a
+// double (x86-64), else double.
+constexpr bool HasExtended = LDBL_MANT_DIG > DBL_MANT_DIG;
+using Real = std::conditional_t<HasExtended, long double, double>;
+
+const Real Sqrt2 = std::sqrt(Real(2));
+// The dBu reference voltage: the root of the extended value nearest to 0.6, not the nearest
+// extended value to the root.
+const Real Sqrt06 = std::sqrt(Real(0.6L));
+const Real Ln10 = std::log(Real(10));
+const Real Log10E = Real(1) / Ln10;
+constexpr Real OneMilliwatt = Real(0.001L);
+constexpr Real NearOne = Real(0.1L);
+
+constexpr double VrmsToDbmFallback = -999.0;
+
+// One evaluation of a step. The operations that can fail record it here and hand back a harmless
+// value; Finish turns the record, or a result beyond the double range, into the flags and the
+// fallback. Nothing is thrown: the flag is the whole report.
+class Frame {
+public:
+    Real Div(Real a, Real b) {
+        if (b == 0) {
+            failed_ = true;
+            return 0;
+        }
+        return a / b;
+    }
+
+    Real Sqrt(Real a) {
+        if (a < 0) {
+            failed_ = true;
+            return 0;
+        }
+        return std::sqrt(a);
+    }
+
+    // Base-10 logarithm refusing anything below 5.0E-324 (zero, negatives and the smallest
+    // subnormal double); near 1 it goes through log1p so that the small difference u − 1, exact in
+    // extended precision, keeps its digits.
+    Real StrictLog10(Real u) {
+        if (RefusedByLog(u)) {
+            failed_ = true;
+            return 0;
+        }
+        const Real y = u - 1;
+        if (std::fabs(y) < NearOne) {
+            return std::log1p(y) * Log10E;
+        }
+        return std::log10(u);
+    }
+
+    // e^a, failing when it leaves the range of the working format.
+    Real Exp(Real a) {
+        const Real e = std::exp(a);
+        if (std::isinf(e) && !std::isinf(a)) {
+            failed_ = true;
+            return 0;
+        }
+        return e;
+    }
+
+    // 10^y: by squaring and multiplying for an integer y of 32-bit magnitude (exact for small y, so
+    // that 30 dBm is exactly 1 W), as a reciprocal for a negative one, else e^(y × ln 10).
+    Real Pow10(Real y) {
+        constexpr Real MaxIntegerPower = 2147483647;
+        if (std::fabs(y) <= MaxIntegerPower && y == std::trunc(y)) {
+            auto n = static_cast<unsigned long>(std::fabs(y));
+            Real power = 1;
+            Real base = 10;
+            while (n != 0) {
+                if ((n & 1U) != 0) {
+                    power *= base;
+                }
+                n >>= 1U;
+                if (n != 0) {
+                    base *= base;
+                }
+            }
+            if (std::isinf(power)) {
+                failed_ = true;
+                return 0;
+            }
+            return y < 0 ? 1 / power : power;
+        }
+        return Exp(y * Ln10);
+    }
+
+    // Rounds an intermediate to a double, as q of VrmsToDbm is; beyond the double range it fails.
+    double ToDouble(Real a) {
+        const auto d = static_cast<double>(a);
+        if (!std::isfinite(d)) {
+            failed_ = true;
+            return 0;
+        }
+        return d;
+    }
+
+    // The end of every step: the result rounded to a double, or the fallback on any failure.
+    double Finish(Real result, double fallback = 0) {
+        auto d = static_cast<double>(result);
+        if (failed_ || !std::isfinite(d)) {
+            ConvError = true;
+            d = fallback;
+        }
+        ConvDone = true;
+        return d;
+    }
+
+private:
+    static bool RefusedByLog(Real u) {
+        if constexpr (HasExtended) {
+            return u < 5.0E-324L;
+        } else {
+            // In double precision the nearest value to 5.0E-324 is the smallest subnormal itself.
+            return u <= std::numeric_limits<double>::denorm_min();
+        }
+    }
+
+    bool failed_ = false;
+};
+
+// e^(ln 10 × l ÷ 20): a voltage ratio from a level in dB.
+Real VoltageRatio(Frame& f, Real l) {
+    return f.Exp(Ln10 * l / 20);
+}
+
+} // namespace
+
+// Voltage forms of a sine.
+
+double VrmsToVpp(double v) {
+    Frame f;
+    return f.Finish(Sqrt2 * (Real(v) * 2));
+}
+
+double VrmsToVp(double v) {
+    Frame f;
+    return f.Finish(Sqrt2 * Real(v));
+}
+
+double VppToVrms(double v) {
+    Frame f;
+    return f.Finish(f.Div(v, Sqrt2 * 2));
+}
+
+double VppToVp(double v) {
+    Frame f;
+    return f.Finish(Real(v) / 2);
+}
+
+double VpToVrms(double v) {
+    Frame f;
+    return f.Finish(f.Div(v, Sqrt2));
+}
+
+double VpToVpp(double v) {
+    Frame f;
+    return f.Finish(Real(v) * 2);
+}
+
+// Levels from an RMS voltage.
+
+double VrmsToDbm(double v, double r) {
+    Frame f;
+    const Real vv = Real(v);
+    const double q = f.ToDouble(f.Div(vv * vv, r));
+    return f.Finish(10 * f.StrictLog10(f.Div(q, OneMilliwatt)), VrmsToDbmFallback);
+}
+
+double VrmsToDbu(double v) {
+    Frame f;
+    return f.Finish(20 * f.StrictLog10(f.Div(v, Sqrt06)));
+}
+
+double VrmsToDbv(double v) {
+    Frame f;
+    return f.Finish(20 * f.StrictLog10(v));
+}
+
+// Voltages from a level.
+
+double DbuToVrms(double l) {
+    Frame f;
+    return f.Finish(VoltageRatio(f, l) * Sqrt06);
+}
+
+double DbuToVpp(double l) {
+    Frame f;
+    return f.Finish(VoltageRatio(f, l) * (Sqrt06 * (Sqrt2 * 2)));
+}
+
+double DbuToVp(double l) {
+    Frame f;
+    return f.Finish(VoltageRatio(f, l) * (Sqrt06 * Sqrt2));
+}
+
+double DbvToVrms(double l) {
+    Frame f;
+    return f.Finish(VoltageRatio(f, l));
+}
+
+double DbmToVrms(double l, double r) {
+    Frame f;
+    const Real ratio = VoltageRatio(f, l);
+    return f.Finish(ratio * f.Sqrt(Real(r) / 1000));
+}
+
+double DbmToVpp(double l, double r) {
+    Frame f;
+    const Real ratio = VoltageRatio(f, l);
+    return f.Finish(ratio * (f.Sqrt(Real(r) / 1000) * (Sqrt2 * 2)));
+}
+
+double DbmToVp(double l, double r) {
+    Frame f;
+    const Real ratio = VoltageRatio(f, l);
+    return f.Finish(ratio * (f.Sqrt(Real(r) / 1000) * Sqrt2));
+}
+
+// Power.
+
+double VrmsToWatts(double v, double r) {
+    Frame f;
+    const Real vv = Real(v);
+    return f.Finish(f.Div(vv * vv, r));
+}
+
+double VppToWatts(double v, double r) {
+    Frame f;
+    const Real t = f.Div(v, Sqrt2 * 2);
+    return f.Finish(f.Div(t * t, r));
+}
+
+double WattsToVrms(double p, double r) {
+    Frame f;
+    return f.Finish(f.Sqrt(Real(p) * r));
+}
+
+double WattsToVpp(double p, double r) {
+    Frame f;
+    return f.Finish(Sqrt2 * (f.Sqrt(Real(p) * r) * 2));
+}
+
+double WattsToVp(double p, double r) {
+    Frame f;
+    return f.Finish(Sqrt2 * f.Sqrt(Real(p) * r));
+}
+
+double DbmToWatts(double l) {
+    Frame f;
+    return f.Finish(f.Pow10(Real(l) / 10) / 1000);
+}
+
+// FM deviation. Each step asks DbuToVrms for its reference before anything else, so that the
+// reference's flags come first.
+
+double VrmsToDeviation(double v, double fRef, double lRef) {
+    if (v == 0 || v < 0) {
+        Frame f;
+        return f.Finish(0);
+    }
+    const double ref = DbuToVrms(lRef);
+    Frame f;
+    return f.Finish(f.Div(fRef, f.Div(ref, v)));
+}
+
+double VppToDeviation(double v, double fRef, double lRef) {
+    if (v == 0) {
+        Frame f;
+        return f.Finish(0);
+    }
+    const double ref = DbuToVrms(lRef);
+    const double vrms = VppToVrms(v);
+    Frame f;
+    return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
+}
+
+double DbuToDeviation(double l, double fRef, double lRef) {
+    if (l == 0) {
+        Frame f;
+        return f.Finish(0);
+    }
+    const double ref = DbuToVrms(lRef);
+    const double vrms = DbuToVrms(l);
+    Frame f;
+    return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
+}
+
+double DbmToDeviation(double l, double r, double fRef, double lRef) {
+    const double ref = DbuToVrms(lRef);
+    const double vrms = DbmToVrms(l, r);
+    Frame f;
+    return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
+}
+
+double DeviationToVrms(double f, double fRef, double lRef) {
+    const double ref = DbuToVrms(lRef);
+    Frame frame;
+    return frame.Finish(frame.Div(ref, frame.Div(fRef, f)));
+}
+
+// Ratios.
+
+double DbVoltageToGain(double x) {
+    Frame f;
+    return f.Finish(f.Exp(Ln10 * x / 20));
+}
+
+double DbPowerToGain(double x) {
+    Frame f;
+    return f.Finish(f.Exp(Ln10 * x / 10));
+}
+
+double GainToDbVoltage(double x) {
+    Frame f;
+    return f.Finish(20 * f.StrictLog10(x));
+}
+
+double GainToDbPower(double x) {
+    Frame f;
+    return f.Finish(10 * f.StrictLog10(x));
+}
+
+// The pair table.
+
+namespace {
+
+using Chain = double (*)(double);
+
+struct PairChain {
+    UnitIndex From;
+    UnitIndex To;
+    Chain Convert;
+};
+
+// Every pair that converts, innermost step first as written: among units 0 to 12 through the RMS
+// voltage (or inside one step), dBm to watts through the power itself, and the three ratio units
+// among themselves only.
+constexpr PairChain Chains[] = {
+    {UnitVrms, UnitVpp, [](double x) { return VrmsToVpp(x); }},
+    {UnitVrms, UnitVp, [](double x) { return VrmsToVp(x); }},
+    {UnitVrms, UnitDbm50, [](double x) { return VrmsToDbm(x, 50); }},
+    {UnitVrms, UnitDbm600, [](double x) { return VrmsToDbm(x, 600); }},
+    {UnitVrms, UnitDbu, [](double x) { return VrmsToDbu(x); }},
+    {UnitVrms, UnitDbv, [](double x) { return VrmsToDbv(x); }},
+    {UnitVrms, UnitW4, [](double x) { return VrmsToWatts(x, 4); }},
+    {UnitVrms, UnitW8, [](double x) { return VrmsToWatts(x, 8); }},
+    {UnitVrms, UnitW50, [](double x) { return VrmsToWatts(x, 50); }},
+    {UnitVrms, UnitW600, [](double x) { return VrmsToWatts(x, 600); }},
+    {UnitVrms, UnitKhz75, [](double x) { return VrmsToDeviation(x, 75, 12); }},
+    {UnitVrms, UnitKhz80, [](double x) { return VrmsToDeviation(x, 80, 12); }},
+
+    {UnitVpp, UnitVrms, [](double x) { return VppToVrms(x); }},
+    {UnitVpp, UnitVp, [](double x) { return VppToVp(x); }},
+    {UnitVpp, UnitDbm50, [](double x) { return VrmsToDbm(VppToVrms(x), 50); }},
+    {UnitVpp, UnitDbm600, [](double x) { return VrmsToDbm(VppToVrms(x), 600); }},
+    {UnitVpp, UnitDbu, [](double x) { return VrmsToDbu(VppToVrms(x)); }},
+    {UnitVpp, UnitDbv, [](double x) { return VrmsToDbv(VppToVrms(x)); }},
+    {UnitVpp, UnitW4, [](double x) { return VppToWatts(x, 4); }},
+    {UnitVpp, UnitW8, [](double x) { return VppToWatts(x, 8); }},
+    {UnitVpp, UnitW50, [](double x) { return VppToWatts(x, 50); }},
+    {UnitVpp, UnitW600, [](double x) { return VppToWatts(x, 600); }},
+    {UnitVpp, UnitKhz75, [](double x) { return VppToDeviation(x, 75, 12); }},
+    {UnitVpp, UnitKhz80, [](double x) { return VppToDeviation(x, 80, 12); }},
+
+    {UnitVp, UnitVrms, [](double x) { return VpToVrms(x); }},
+    {UnitVp, UnitVpp, [](double x) { return VpToVpp(x); }},
+    {UnitVp, UnitDbm50, [](double x) { return VrmsToDbm(VppToVrms(VpToVpp(x)), 50); }},
+    {UnitVp, UnitDbm600, [](double x) { return VrmsToDbm(VppToVrms(VpToVpp(x)), 600); }},
+    {UnitVp, UnitDbu, [](double x) { return VrmsToDbu(VppToVrms(VpToVpp(x))); }},
+    {UnitVp, UnitDbv, [](double x) { return VrmsToDbv(VppToVrms(VpToVpp(x))); }},
+    {UnitVp, UnitW4, [](double x) { return VppToWatts(VpToVpp(x), 4); }},
+    {UnitVp, UnitW8, [](double x) { return VppToWatts(VpToVpp(x), 8); }},
+    {UnitVp, UnitW50, [](double x) { return VppToWatts(VpToVpp(x), 50); }},
+    {UnitVp, UnitW600, [](double x) { return VppToWatts(VpToVpp(x), 600); }},
+    {UnitVp, UnitKhz75, [](double x) { return VppToDeviation(VpToVpp(x), 75, 12); }},
+    {UnitVp, UnitKhz80, [](double x) { return VppToDeviation(VpToVpp(x), 80, 12); }},
+
+    {UnitDbm50, UnitVrms, [](double x) { return DbmToVrms(x, 50); }},
+    {UnitDbm50, UnitVpp, [](double x) { return DbmToVpp(x, 50); }},
+    {UnitDbm50, UnitVp, [](double x) { return DbmToVp(x, 50); }},
+    {UnitDbm50, UnitDbm600, [](double x) { return VrmsToDbm(DbmToVrms(x, 50), 600); }},
+    {UnitDbm50, UnitDbu, [](double x) { return VrmsToDbu(DbmToVrms(x, 50)); }},
+    {UnitDbm50, UnitDbv, [](double x) { return VrmsToDbv(DbmToVrms(x, 50)); }},
+    {UnitDbm50, UnitW4, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm50, UnitW8, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm50, UnitW50, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm50, UnitW600, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm50, UnitKhz75, [](double x) { return DbmToDeviation(x, 50, 75, 12); }},
+    {UnitDbm50, UnitKhz80, [](double x) { return DbmToDeviation(x, 50, 80, 12); }},
+
+    {UnitDbm600, UnitVrms, [](double x) { return DbmToVrms(x, 600); }},
+    {UnitDbm600, UnitVpp, [](double x) { return DbmToVpp(x, 600); }},
+    {UnitDbm600, UnitVp, [](double x) { return DbmToVp(x, 600); }},
+    {UnitDbm600, UnitDbm50, [](double x) { return VrmsToDbm(DbmToVrms(x, 600), 50); }},
+    {UnitDbm600, UnitDbu, [](double x) { return VrmsToDbu(DbmToVrms(x, 600)); }},
+    {UnitDbm600, UnitDbv, [](double x) { return VrmsToDbv(DbmToVrms(x, 600)); }},
+    {UnitDbm600, UnitW4, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm600, UnitW8, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm600, UnitW50, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm600, UnitW600, [](double x) { return DbmToWatts(x); }},
+    {UnitDbm600, UnitKhz75, [](double x) { return DbmToDeviation(x, 600, 75, 12); }},
+    {UnitDbm600, UnitKhz80, [](double x) { return DbmToDeviation(x, 600, 80, 12); }},
+
+    {UnitDbu, UnitVrms, [](double x) { return DbuToVrms(x); }},
+    {UnitDbu, UnitVpp, [](double x) { return DbuToVpp(x); }},
+    {UnitDbu, UnitVp, [](double x) { return DbuToVp(x); }},
+    {UnitDbu, UnitDbm50, [](double x) { return VrmsToDbm(DbuToVrms(x), 50); }},
+    {UnitDbu, UnitDbm600, [](double x) { return VrmsToDbm(DbuToVrms(x), 600); }},
+    {UnitDbu, UnitDbv, [](double x) { return VrmsToDbv(DbuToVrms(x)); }},
+    {UnitDbu, UnitW4, [](double x) { return VrmsToWatts(DbuToVrms(x), 4); }},
+    {UnitDbu, UnitW8, [](double x) { return VrmsToWatts(DbuToVrms(x), 8); }},
+    {UnitDbu, UnitW50, [](double x) { return VrmsToWatts(DbuToVrms(x), 50); }},
+    {UnitDbu, UnitW600, [](double x) { return VrmsToWatts(DbuToVrms(x), 600); }},
+    {UnitDbu, UnitKhz75, [](double x) { return DbuToDeviation(x, 75, 12); }},
+    {UnitDbu, UnitKhz80, [](double x) { return DbuToDeviation(x, 80, 12); }},
+
+    {UnitDbv, UnitVrms, [](double x) { return DbvToVrms(x); }},
+    {UnitDbv, UnitVpp, [](double x) { return VrmsToVpp(DbvToVrms(x)); }},
+    {UnitDbv, UnitVp, [](double x) { return VppToVp(VrmsToVpp(DbvToVrms(x))); }},
+    {UnitDbv, UnitDbm50, [](double x) { return VrmsToDbm(DbvToVrms(x), 50); }},
+    {UnitDbv, UnitDbm600, [](double x) { return VrmsToDbm(DbvToVrms(x), 600); }},
+    {UnitDbv, UnitDbu, [](double x) { return VrmsToDbu(DbvToVrms(x)); }},
+    {UnitDbv, UnitW4, [](double x) { return VrmsToWatts(DbvToVrms(x), 4); }},
+    {UnitDbv, UnitW8, [](double x) { return VrmsToWatts(DbvToVrms(x), 8); }},
+    {UnitDbv, UnitW50, [](double x) { return VrmsToWatts(DbvToVrms(x), 50); }},
+    {UnitDbv, UnitW600, [](double x) { return VrmsToWatts(DbvToVrms(x), 600); }},
+    {UnitDbv, UnitKhz75, [](double x) { return VrmsToDeviation(DbvToVrms(x), 75, 12); }},
+    {UnitDbv, UnitKhz80, [](double x) { return VrmsToDeviation(DbvToVrms(x), 80, 12); }},
+
+    {UnitW4, UnitVrms, [](double x) { return WattsToVrms(x, 4); }},
+    {UnitW4, UnitVpp, [](double x) { return WattsToVpp(x, 4); }},
+    {UnitW4, UnitVp, [](double x) { return WattsToVp(x, 4); }},
+    {UnitW4, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 4), 50); }},
+    {UnitW4, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 4), 600); }},
+    {UnitW4, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 4)); }},
+    {UnitW4, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 4)); }},
+    {UnitW4, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 8); }},
+    {UnitW4, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 50); }},
+    {UnitW4, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 600); }},
+    {UnitW4, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 4), 75, 12); }},
+    {UnitW4, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 4), 80, 12); }},
+
+    {UnitW8, UnitVrms, [](double x) { return WattsToVrms(x, 8); }},
+    {UnitW8, UnitVpp, [](double x) { return WattsToVpp(x, 8); }},
+    {UnitW8, UnitVp, [](double x) { return WattsToVp(x, 8); }},
+    {UnitW8, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 8), 50); }},
+    {UnitW8, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 8), 600); }},
+    {UnitW8, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 8)); }},
+    {UnitW8, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 8)); }},
+    {UnitW8, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 4); }},
+    {UnitW8, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 50); }},
+    {UnitW8, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 600); }},
+    {UnitW8, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 8), 75, 12); }},
+    {UnitW8, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 8), 80, 12); }},
+
+    {UnitW50, UnitVrms, [](double x) { return WattsToVrms(x, 50); }},
+    {UnitW50, UnitVpp, [](double x) { return WattsToVpp(x, 50); }},
+    {UnitW50, UnitVp, [](double x) { return WattsToVp(x, 50); }},
+    {UnitW50, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 50), 50); }},
+    {UnitW50, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 50), 600); }},
+    {UnitW50, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 50)); }},
+    {UnitW50, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 50)); }},
+    {UnitW50, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 4); }},
+    {UnitW50, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 8); }},
+    {UnitW50, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 600); }},
+    {UnitW50, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 50), 75, 12); }},
+    {UnitW50, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 50), 80, 12); }},
+
+    {UnitW600, UnitVrms, [](double x) { return WattsToVrms(x, 600); }},
+    {UnitW600, UnitVpp, [](double x) { return WattsToVpp(x, 600); }},
+    {UnitW600, UnitVp, [](double x) { return WattsToVp(x, 600); }},
+    {UnitW600, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 600), 50); }},
+    {UnitW600, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 600), 600); }},
+    {UnitW600, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 600)); }},
+    {UnitW600, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 600)); }},
+    {UnitW600, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 4); }},
+    {UnitW600, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 8); }},
+    {UnitW600, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 50); }},
+    {UnitW600, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 600), 75, 12); }},
+    {UnitW600, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 600), 80, 12); }},
+
+    {UnitKhz75, UnitVrms, [](double x) { return DeviationToVrms(x, 75, 12); }},
+    {UnitKhz75, UnitVpp, [](double x) { return VrmsToVpp(DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitVp, [](double x) { return VrmsToVp(DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitDbm50, [](double x) { return VrmsToDbm(DeviationToVrms(x, 75, 12), 50); }},
+    {UnitKhz75, UnitDbm600, [](double x) { return VrmsToDbm(DeviationToVrms(x, 75, 12), 600); }},
+    {UnitKhz75, UnitDbu, [](double x) { return VrmsToDbu(DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitDbv, [](double x) { return VrmsToDbv(DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitW4, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 4); }},
+    {UnitKhz75, UnitW8, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 8); }},
+    {UnitKhz75, UnitW50, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 50); }},
+    {UnitKhz75, UnitW600, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 600); }},
+    {UnitKhz75, UnitKhz80,
+     [](double x) { return VrmsToDeviation(DeviationToVrms(x, 75, 12), 80, 12); }},
+
+    {UnitKhz80, UnitVrms, [](double x) { return DeviationToVrms(x, 80, 12); }},
+    {UnitKhz80, UnitVpp, [](double x) { return VrmsToVpp(DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitVp, [](double x) { return VrmsToVp(DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitDbm50, [](double x) { return VrmsToDbm(DeviationToVrms(x, 80, 12), 50); }},
+    {UnitKhz80, UnitDbm600, [](double x) { return VrmsToDbm(DeviationToVrms(x, 80, 12), 600); }},
+    {UnitKhz80, UnitDbu, [](double x) { return VrmsToDbu(DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitDbv, [](double x) { return VrmsToDbv(DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitW4, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 4); }},
+    {UnitKhz80, UnitW8, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 8); }},
+    {UnitKhz80, UnitW50, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 50); }},
+    {UnitKhz80, UnitW600, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 600); }},
+    {UnitKhz80, UnitKhz75,
+     [](double x) { return VrmsToDeviation(DeviationToVrms(x, 80, 12), 75, 12); }},
+
+    {UnitDbVoltage, UnitGain, [](double x) { return DbVoltageToGain(x); }},
+    {UnitDbPower, UnitGain, [](double x) { return DbPowerToGain(x); }},
+    {UnitGain, UnitDbVoltage, [](double x) { return GainToDbVoltage(x); }},
+    {UnitGain, UnitDbPower, [](double x) { return GainToDbPower(x); }},
+};
+
+// The chains by (from, to); an empty entry converts nothing.
+constexpr auto PairTable = [] {
+    std::array<std::array<Chain, UnitCount>, UnitCount> table{};
+    for (const PairChain& pair : Chains) {
+        table[static_cast<std::size_t>(pair.From)][static_cast<std::size_t>(pair.To)] =
+            pair.Convert;
+    }
+    return table;
+}();
+
+} // namespace
+
+double ConvertValue(UnitIndex from, UnitIndex to, double x) {
+    ConvDone = false;
+    ConvError = false;
+    if (from == to) {
+        ConvDone = true;
+        return x;
+    }
+    if (!IsValidUnit(from) || !IsValidUnit(to)) {
+        return 0;
+    }
+    const Chain chain = PairTable[static_cast<std::size_t>(from)][static_cast<std::size_t>(to)];
+    if (chain == nullptr) {
+        return 0;
+    }
+    return chain(x);
+}
+
+} // namespace uConv

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 
@@ -78,13 +79,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyColours();
     void placeCaption();
     void raiseChange();
+    void enter();
+    void leave();
+    // The key filter for one printable character; true when the key is dealt with (taken,
+    // refused or ignored), false when the line edit should insert it.
+    bool filterCharacter(char32_t typed);
+    void toggleMinus();
 
-    QLabel* caption_ = nullptr;
+    // The label lives in the field's parent; it goes with the field.
+    QPointer<QLabel> caption_;
     SpinButtons* buttons_ = nullptr;
     int precision_ = 4;
     int tag_ = 0;
@@ -93,7 +102,6 @@ private:
     QColor fontColor_{0, 255, 255};
     QColor rememberedFontColor_;
     bool focused_ = false;
-    QString lastText_;
 };
 
 } // namespace platform

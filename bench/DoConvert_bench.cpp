@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// The recalculation of one keystroke in the source field: the change event, edValue1Change and
+// DoConvert writing the target, on the real window (offscreen). Goal: well under 1 ms.
+#include "frmMain.h"
+#include "numtext.h"
+#include "platform/ListBox.h"
+#include "platform/RealSpinEdit.h"
+#include "uConv.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
+    auto form = std::make_unique<TfmMain>();
+    form->show();
+    QApplication::processEvents();
+    form->lstUnits1->setItemIndex(unit1);
+    form->lstUnits1Click(form->lstUnits1);
+    form->lstUnits2->setItemIndex(unit2);
+    form->lstUnits1Click(form->lstUnits2);
+    form->edValue1->setFocus();
+    form->edValue1->setText(QStringLiteral("1"));
+    return form;
+}
+
+// A program write of a new text: the change event runs edValue1Change, which runs DoConvert.
+void BM_ChangeThroughDoConvert(benchmark::State& state) {
+    const auto form = MakeWindow(uConv::UnitVrms, uConv::UnitDbu);
+    const QString texts[] = {QStringLiteral("1"), QStringLiteral("2")};
+    int i = 0;
+    for (auto _ : state) {
+        form->edValue1->setText(texts[i ^= 1]);
+    }
+    benchmark::DoNotOptimize(form->edValue2->text());
+}
+BENCHMARK(BM_ChangeThroughDoConvert)->Unit(benchmark::kMicrosecond);
+
+// A typed "-": the key filter toggles the sign, then the same change path.
+void BM_TypedKeyThroughDoConvert(benchmark::State& state) {
+    const auto form = MakeWindow(uConv::UnitVrms, uConv::UnitDbu);
+    form->edValue1->setText(QStringLiteral("12,5"));
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+        QApplication::sendEvent(form->edValue1, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+        QApplication::sendEvent(form->edValue1, &release);
+    }
+    benchmark::DoNotOptimize(form->edValue2->text());
+}
+BENCHMARK(BM_TypedKeyThroughDoConvert)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    numtext::CurrentNumberFormat().DecimalSeparator = U',';
+    numtext::CurrentNumberFormat().ThousandSeparator = U'.';
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

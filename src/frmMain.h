@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The main window fmMain: the tab strip and the two sides of the conversion panel on a navy client
+// area of 553 × 426 below the menu bar, with the panel's event handlers.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+
+namespace platform {
+class ArrowIndicator;
+class IntSpinEdit;
+class ListBox;
+class RealSpinEdit;
+class TabStrip;
+} // namespace platform
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window at its fixed layout, binds the handlers, then runs FormCreate.
+    explicit TfmMain(QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // The client area below the menu bar; every control's position is measured in it.
+    QWidget* ClientArea = nullptr;
+
+    // The controls, from back to front, owned by the window.
+    platform::TabStrip* AdvTabSet1 = nullptr;
+    platform::RealSpinEdit* edValue1 = nullptr;
+    platform::ArrowIndicator* VrArrow1 = nullptr;
+    platform::RealSpinEdit* edValue2 = nullptr;
+    QLabel* lblUnit1 = nullptr;
+    QLabel* lblUnit2 = nullptr;
+    platform::ListBox* lstUnits1 = nullptr;
+    platform::ArrowIndicator* VrArrow2 = nullptr;
+    platform::ListBox* lstUnits2 = nullptr;
+    platform::IntSpinEdit* seEdValue1Precision = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::IntSpinEdit* seEdValue2Precision = nullptr;
+    QLabel* Label2 = nullptr;
+
+    // Panel handlers; each serves both sides and tells them apart by Sender.
+    void edValue1Enter(QObject* Sender);
+    void edValue1Change(QObject* Sender);
+    void lstUnits1Click(QObject* Sender);
+    void seEdValue1PrecisionChange(QObject* Sender);
+
+    // Window events: FormCreate once at the end of construction, FormShow just before the window
+    // is first shown, FormCloseQuery on every way of closing (CanClose arrives true).
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormCloseQuery(bool& CanClose);
+
+    // The one way to close the window: raises the close query and closes when it allows.
+    bool CloseWindow();
+
+    // edValue1Change bound to this window, as the value fields' change handler.
+    std::function<void(QObject*)> ChangeHandler();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void CentreOnScreen();
+
+    bool shown_ = false;
+};
+
+// The one main window, set while it is built.
+extern TfmMain* fmMain;

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// Stands for the pair of spin buttons at the right edge of a spin field: an up button above a down
+// button; a click steps once on release, holding repeats after 400 ms and then every 100 ms.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace platform {
+
+class SpinButtons : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Button { NoButton, UpButton, DownButton };
+
+    static constexpr int ButtonWidth = 15;
+    static constexpr int FirstRepeatDelay = 400;
+    static constexpr int RepeatInterval = 100;
+
+    explicit SpinButtons(QWidget* parent = nullptr);
+
+    // OnPress runs first on every press of a button (the field takes the focus there); OnStep
+    // receives +1 for the up button and -1 for the down button, once per step.
+    std::function<void()> OnPress;
+    std::function<void(int direction)> OnStep;
+
+    // The half of the widget each button takes: the up button the top half, the down button the
+    // bottom half.
+    QRect buttonRect(Button button) const;
+    Button buttonAt(const QPoint& position) const;
+
+    Button pressedButton() const { return pressed_; }
+    bool isPointerOnPressedButton() const { return pressed_ != NoButton && pressed_ == hover_; }
+
+    // The hold timer: running while a button is held, first with FirstRepeatDelay, then with
+    // RepeatInterval.
+    const QTimer& repeatTimer() const { return timer_; }
+    // What the hold timer does when it fires: one step while the pointer stays on the pressed
+    // button, then the shorter interval.
+    void repeatTick();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void step();
+
+    QTimer timer_;
+    Button pressed_ = NoButton;
+    Button hover_ = NoButton;
+};
+
+} // namespace platform

@@ -1,0 +1,534 @@
+// SPDX-License-Identifier: MIT
+// Tests of the real-number spin field: the key filter, reading and writing the number, the change
+// event, the focus look and its order, stepping and the spin buttons.
+#include "RealSpinEdit.h"
+
+#include "SpinButtons.h"
+#include "WarningBeep.h"
+#include "numtext.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+const QColor black(0, 0, 0);
+const QColor blue(0, 0, 255);
+const QColor yellow(255, 255, 0);
+const QColor aqua(0, 255, 255);
+const QColor red(255, 0, 0);
+
+numtext::NumberFormat Format(char32_t decimal, char32_t thousand) {
+    numtext::NumberFormat format;
+    format.DecimalSeparator = decimal;
+    format.ThousandSeparator = thousand;
+    format.DateSeparator = U'/';
+    format.TimeSeparator = U':';
+    return format;
+}
+
+// Two value fields side by side in an active window, as the panel has them, with a log of their
+// events.
+struct Panel {
+    Panel() {
+        window.resize(600, 200);
+        // Takes the focus when the window opens, so that no field is entered before a test says.
+        start = new QLineEdit(&window);
+        start->setGeometry(17, 150, 100, 20);
+        first = new platform::RealSpinEdit(&window);
+        first->setGeometry(17, 64, 233, 41);
+        first->setObjectName(QStringLiteral("first"));
+        second = new platform::RealSpinEdit(&window);
+        second->setGeometry(304, 64, 233, 41);
+        second->setObjectName(QStringLiteral("second"));
+        for (auto* field : {first, second}) {
+            field->OnChange = [this](QObject* sender) {
+                log << sender->objectName() + QStringLiteral(" change ") +
+                           static_cast<platform::RealSpinEdit*>(sender)->text();
+            };
+            field->OnEnter = [this](QObject* sender) {
+                log << sender->objectName() + QStringLiteral(" enter");
+            };
+        }
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    QLineEdit* start = nullptr;
+    platform::RealSpinEdit* first = nullptr;
+    platform::RealSpinEdit* second = nullptr;
+    QStringList log;
+};
+
+platform::SpinButtons* ButtonsOf(platform::RealSpinEdit* field) {
+    return field->findChild<platform::SpinButtons*>();
+}
+
+QPoint Centre(const platform::SpinButtons* buttons, platform::SpinButtons::Button button) {
+    return buttons->buttonRect(button).center();
+}
+
+} // namespace
+
+class TestRealSpinEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keyFilter_data();
+    void keyFilter();
+    void readNumber_data();
+    void readNumber();
+    void writeNumber_data();
+    void writeNumber();
+    void writeRaisesChangeBeforeReturning();
+    void detachedHandlerRunsNothing();
+    void precisionReformats();
+    void focusLookInAndOut();
+    void enterRunsBeforeFocusColours();
+    void coloursWrittenWhileFocusedShow();
+    void leavingReformatsBeforeNextEnter();
+    void leavingKeepsEmptyText();
+    void entrySelectsTheWholeText();
+    void keysAndWheelStep();
+    void spinButtonClickStepsOnRelease();
+    void spinButtonTakesTheFocusFirst();
+    void spinButtonHoldRepeats();
+    void spinButtonHoldRepeatsOnItsTimer();
+    void spinButtonReleasedOffDoesNotStep();
+    void captionSitsAboveTheField();
+    void fieldLook();
+
+private:
+    numtext::NumberFormat saved_;
+};
+
+void TestRealSpinEdit::init() {
+    saved_ = numtext::CurrentNumberFormat();
+    numtext::CurrentNumberFormat() = Format(U',', U'.');
+}
+
+void TestRealSpinEdit::cleanup() {
+    numtext::CurrentNumberFormat() = saved_;
+}
+
+void TestRealSpinEdit::keyFilter_data() {
+    QTest::addColumn<QString>("separators"); // decimal then grouping
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret"); // -1: not checked
+    QTest::addColumn<bool>("beeps");
+
+    // clang-format off
+    QTest::newRow("digit") << ",." << "12" << 2 << 4 << QChar('3') << "123" << 3 << false;
+    QTest::newRow("digit replaces all") << ",." << "12" << -1 << 4 << QChar('7') << "7" << 1 << false;
+    QTest::newRow("separator once") << ",." << "12" << 2 << 4 << QChar(',') << "12," << 3 << false;
+    QTest::newRow("second separator") << ",." << "1,5" << 3 << 4 << QChar(',') << "1,5" << 3 << false;
+    QTest::newRow("separator at precision 0") << ",." << "12" << 2 << 0 << QChar(',') << "12" << 2 << false;
+    QTest::newRow("separator over all") << ",." << "1,5" << -1 << 4 << QChar(',') << "," << 1 << false;
+    QTest::newRow("separator over all, precision 0") << ",." << "15" << -1 << 0 << QChar(',') << "," << 1 << false;
+    QTest::newRow("grouping means separator") << ",." << "12" << 2 << 4 << QChar('.') << "12," << 3 << false;
+    QTest::newRow("grouping after separator") << ",." << "1,2" << 3 << 4 << QChar('.') << "1,2" << 3 << false;
+    QTest::newRow("point separator") << ".," << "12" << 2 << 4 << QChar('.') << "12." << 3 << false;
+    QTest::newRow("comma grouping means point") << ".," << "12" << 1 << 4 << QChar(',') << "1.2" << 2 << false;
+    QTest::newRow("second point") << ".," << "1.5" << 1 << 4 << QChar('.') << "1.5" << 1 << false;
+    QTest::newRow("comma as second point") << ".," << "1.5" << 3 << 4 << QChar(',') << "1.5" << 3 << false;
+    QTest::newRow("date separator") << ",." << "12" << 2 << 4 << QChar('/') << "12" << 2 << false;
+    QTest::newRow("time separator") << ",." << "12" << 2 << 4 << QChar(':') << "12" << 2 << false;
+    QTest::newRow("decimals full") << ",." << "1,2345" << 6 << 4 << QChar('6') << "1,2345" << 6 << false;
+    QTest::newRow("decimals full, caret inside") << ",." << "1,2345" << 3 << 4 << QChar('6') << "1,2345" << 3 << false;
+    QTest::newRow("decimals full, caret before") << ",." << "1,2345" << 1 << 4 << QChar('6') << "16,2345" << 2 << false;
+    QTest::newRow("decimals not full") << ",." << "1,234" << 5 << 4 << QChar('5') << "1,2345" << 6 << false;
+    QTest::newRow("decimals full, all selected") << ",." << "1,2345" << -1 << 4 << QChar('6') << "6" << 1 << false;
+    QTest::newRow("minus adds") << ",." << "12,5" << 2 << 4 << QChar('-') << "-12,5" << 3 << false;
+    QTest::newRow("minus removes") << ",." << "-12,5" << 3 << 4 << QChar('-') << "12,5" << 2 << false;
+    QTest::newRow("minus at the start") << ",." << "-12" << 0 << 4 << QChar('-') << "12" << 0 << false;
+    QTest::newRow("minus on empty") << ",." << "" << 0 << 4 << QChar('-') << "-" << 1 << false;
+    QTest::newRow("plus") << ",." << "12" << 2 << 4 << QChar('+') << "12" << 2 << false;
+    QTest::newRow("letter") << ",." << "12" << 2 << 4 << QChar('a') << "12" << 2 << true;
+    QTest::newRow("exponent") << ",." << "12" << 2 << 4 << QChar('E') << "12" << 2 << true;
+    QTest::newRow("space") << ",." << "12" << 2 << 4 << QChar(' ') << "12" << 2 << true;
+    QTest::newRow("star") << ",." << "12" << 2 << 4 << QChar('*') << "12" << 2 << true;
+    // clang-format on
+}
+
+void TestRealSpinEdit::keyFilter() {
+    QFETCH(QString, separators);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, precision);
+    QFETCH(QChar, key);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCaret);
+    QFETCH(bool, beeps);
+
+    numtext::CurrentNumberFormat() = Format(separators.at(0).unicode(), separators.at(1).unicode());
+    platform::RealSpinEdit field;
+    field.setPrecision(precision);
+    field.setText(text);
+    if (caret < 0) {
+        field.selectAll();
+    } else {
+        field.setCursorPosition(caret);
+    }
+    int changes = 0;
+    field.OnChange = [&](QObject*) { ++changes; };
+    const int beepsBefore = platform::WarningBeepCount();
+
+    QTest::keyClick(&field, key.toLatin1());
+
+    QCOMPARE(field.text(), expected);
+    if (expectedCaret >= 0) {
+        QCOMPARE(field.cursorPosition(), expectedCaret);
+    }
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(changes, expected == text ? 0 : 1);
+}
+
+void TestRealSpinEdit::readNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks") << "   " << 0.0;
+    QTest::newRow("blanks and a tab") << " \t " << 0.0;
+    QTest::newRow("fixed") << "1,5000" << 1.5;
+    QTest::newRow("negative") << "-12,25" << -12.25;
+    QTest::newRow("leading blanks") << "  2,5" << 2.5;
+    QTest::newRow("lone minus") << "-" << 0.0;
+    QTest::newRow("lone separator") << "," << 0.0;
+    QTest::newRow("other separator") << "1.5" << 0.0;
+    QTest::newRow("general") << "1E-5" << 1e-5;
+    QTest::newRow("not a number") << "abc" << 0.0;
+}
+
+void TestRealSpinEdit::readNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    platform::RealSpinEdit field;
+    field.setText(text);
+    QCOMPARE(field.floatValue(), number);
+}
+
+void TestRealSpinEdit::writeNumber_data() {
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("four decimals") << "," << 4 << 2.8284271 << "2,8284";
+    QTest::newRow("four decimals, point") << "." << 4 << 2.8284271 << "2.8284";
+    QTest::newRow("one decimal") << "," << 1 << -0.5 << "-0,5";
+    QTest::newRow("general half") << "," << 0 << 0.5 << "0,5";
+    QTest::newRow("general small") << "," << 0 << 0.00001 << "1E-5";
+    QTest::newRow("huge at four") << "," << 4 << 1e15 << "1E0015";
+    QTest::newRow("huge at six") << "," << 6 << 1e15 << "1E15";
+}
+
+void TestRealSpinEdit::writeNumber() {
+    QFETCH(QString, decimal);
+    QFETCH(int, precision);
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    numtext::CurrentNumberFormat() = Format(decimal.at(0).unicode(), U' ');
+    platform::RealSpinEdit field;
+    field.setPrecision(precision);
+    field.setFloatValue(number);
+    QCOMPARE(field.text(), text);
+}
+
+void TestRealSpinEdit::writeRaisesChangeBeforeReturning() {
+    platform::RealSpinEdit field;
+    QCOMPARE(field.text(), QStringLiteral("0,0000"));
+    QStringList seen;
+    QObject* sender = nullptr;
+    field.OnChange = [&](QObject* from) {
+        sender = from;
+        seen << field.text();
+    };
+
+    field.setText(QStringLiteral("1,5"));
+    QCOMPARE(seen, QStringList{QStringLiteral("1,5")});
+    QCOMPARE(sender, &field);
+
+    // The same text again raises nothing, also when written as a number.
+    field.setText(QStringLiteral("1,5"));
+    field.setPrecision(1);
+    field.setFloatValue(1.5);
+    QCOMPARE(seen.size(), 1);
+
+    field.setFloatValue(2.25);
+    QCOMPARE(seen.last(), QStringLiteral("2,3"));
+}
+
+void TestRealSpinEdit::detachedHandlerRunsNothing() {
+    platform::RealSpinEdit field;
+    int changes = 0;
+    field.OnChange = [&](QObject*) { ++changes; };
+    auto handler = field.OnChange;
+    field.OnChange = nullptr;
+    field.setFloatValue(3);
+    QTest::keyClick(&field, '7');
+    QCOMPARE(changes, 0);
+
+    field.OnChange = handler;
+    field.setFloatValue(4);
+    field.setCursorPosition(0);
+    QTest::keyClick(&field, '7');
+    QCOMPARE(changes, 2);
+}
+
+void TestRealSpinEdit::precisionReformats() {
+    platform::RealSpinEdit field;
+    field.setText(QStringLiteral("1,2345"));
+    QStringList seen;
+    field.OnChange = [&](QObject*) { seen << field.text(); };
+    field.setPrecision(1);
+    QCOMPARE(field.text(), QStringLiteral("1,2"));
+    QCOMPARE(seen, QStringList{QStringLiteral("1,2")});
+    field.setPrecision(0);
+    QCOMPARE(field.text(), QStringLiteral("1,2"));
+    QCOMPARE(seen.size(), 1);
+    // An empty text reads as 0 and is written back.
+    field.setText(QString());
+    field.setPrecision(2);
+    QCOMPARE(field.text(), QStringLiteral("0,00"));
+}
+
+void TestRealSpinEdit::focusLookInAndOut() {
+    Panel panel;
+    panel.first->setFontColor(red);
+    QVERIFY(panel.start->hasFocus());
+    QTest::keyClick(panel.start, Qt::Key_Tab);
+    QTRY_VERIFY(panel.first->hasFocus());
+    QCOMPARE(panel.first->color(), blue);
+    QCOMPARE(panel.first->fontColor(), yellow);
+    QImage image = panel.first->grab().toImage();
+    QCOMPARE(image.pixelColor(0, 0), blue);  // the frame
+    QCOMPARE(image.pixelColor(2, 20), blue); // the background
+    QCOMPARE(image.pixelColor(image.width() - 1, 20), blue);
+
+    QTest::keyClick(panel.first, Qt::Key_Tab);
+    QTRY_VERIFY(panel.second->hasFocus());
+    QCOMPARE(panel.first->color(), black);
+    QCOMPARE(panel.first->fontColor(), red);
+    image = panel.first->grab().toImage();
+    QCOMPARE(image.pixelColor(0, 0), black);
+    QCOMPARE(image.pixelColor(2, 20), black);
+    QCOMPARE(panel.second->color(), blue);
+    QCOMPARE(panel.second->fontColor(), yellow);
+}
+
+void TestRealSpinEdit::enterRunsBeforeFocusColours() {
+    Panel panel;
+    QColor colourInHandler;
+    panel.second->OnEnter = [&](QObject*) {
+        colourInHandler = panel.second->color();
+        panel.second->setFontColor(red); // as a recalculation marking a failed result does
+    };
+    panel.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(colourInHandler, black);
+    QCOMPARE(panel.second->fontColor(), yellow);
+    panel.first->setFocus(Qt::TabFocusReason);
+    // The text colour that the field had once its entry handler ran comes back.
+    QCOMPARE(panel.second->fontColor(), red);
+}
+
+void TestRealSpinEdit::coloursWrittenWhileFocusedShow() {
+    Panel panel;
+    panel.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(panel.second->color(), blue);
+    panel.second->setColor(black);
+    panel.second->setFontColor(red);
+    QCOMPARE(panel.second->color(), black);
+    QCOMPARE(panel.second->fontColor(), red);
+    const QImage image = panel.second->grab().toImage();
+    QCOMPARE(image.pixelColor(2, 20), black);
+    QCOMPARE(image.pixelColor(0, 0), blue); // the frame stays while the field has the focus
+    // Leaving brings back the colour remembered on entry, not the one written meanwhile.
+    panel.first->setFocus(Qt::TabFocusReason);
+    QCOMPARE(panel.second->fontColor(), aqua);
+    QCOMPARE(panel.second->color(), black);
+}
+
+void TestRealSpinEdit::leavingReformatsBeforeNextEnter() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    panel.first->setText(QStringLiteral("1,5"));
+    panel.log.clear();
+    QTest::keyClick(panel.first, Qt::Key_Tab);
+    QTRY_VERIFY(panel.second->hasFocus());
+    QCOMPARE(panel.log,
+             (QStringList{QStringLiteral("first change 1,5000"), QStringLiteral("second enter")}));
+}
+
+void TestRealSpinEdit::leavingKeepsEmptyText() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    panel.first->setText(QString());
+    panel.log.clear();
+    panel.second->setFocus(Qt::TabFocusReason);
+    QCOMPARE(panel.first->text(), QString());
+    QCOMPARE(panel.log, QStringList{QStringLiteral("second enter")});
+}
+
+void TestRealSpinEdit::entrySelectsTheWholeText() {
+    Panel panel;
+    panel.second->setText(QStringLiteral("12,5000"));
+    panel.second->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(panel.second->selectedText(), QStringLiteral("12,5000"));
+}
+
+void TestRealSpinEdit::keysAndWheelStep() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    panel.first->setText(QStringLiteral("1,5"));
+    QTest::keyClick(panel.first, Qt::Key_Up);
+    QCOMPARE(panel.first->text(), QStringLiteral("2,5000"));
+    QTest::keyClick(panel.first, Qt::Key_PageUp);
+    QCOMPARE(panel.first->text(), QStringLiteral("3,5000"));
+    QTest::keyClick(panel.first, Qt::Key_Down);
+    QTest::keyClick(panel.first, Qt::Key_PageDown);
+    QTest::keyClick(panel.first, Qt::Key_PageDown);
+    QCOMPARE(panel.first->text(), QStringLiteral("0,5000"));
+
+    const QPointF at(20, 20);
+    QWheelEvent up(at, panel.first->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel.first, &up);
+    QCOMPARE(panel.first->text(), QStringLiteral("1,5000"));
+    // The field without the focus leaves the wheel alone.
+    QWheelEvent other(at, panel.second->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(panel.second, &other);
+    QCOMPARE(panel.second->text(), QStringLiteral("0,0000"));
+}
+
+void TestRealSpinEdit::spinButtonClickStepsOnRelease() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    auto* buttons = ButtonsOf(panel.first);
+    QVERIFY(buttons);
+    QCOMPARE(buttons->width(), 15);
+    const QPoint up = Centre(buttons, platform::SpinButtons::UpButton);
+    QTest::mousePress(buttons, Qt::LeftButton, {}, up);
+    QCOMPARE(panel.first->text(), QStringLiteral("0,0000"));
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, up);
+    QCOMPARE(panel.first->text(), QStringLiteral("1,0000"));
+    QVERIFY(!buttons->repeatTimer().isActive());
+    QTest::mouseClick(buttons, Qt::LeftButton, {},
+                      Centre(buttons, platform::SpinButtons::DownButton));
+    QTest::mouseClick(buttons, Qt::LeftButton, {},
+                      Centre(buttons, platform::SpinButtons::DownButton));
+    QCOMPARE(panel.first->text(), QStringLiteral("-1,0000"));
+}
+
+void TestRealSpinEdit::spinButtonTakesTheFocusFirst() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    panel.first->setText(QStringLiteral("1"));
+    panel.second->setText(QStringLiteral("5"));
+    panel.log.clear();
+    auto* buttons = ButtonsOf(panel.second);
+    QTest::mouseClick(buttons, Qt::LeftButton, {},
+                      Centre(buttons, platform::SpinButtons::DownButton));
+    QVERIFY(panel.second->hasFocus());
+    // The field left re-formats, the pressed field is entered, and only then does it step.
+    QCOMPARE(panel.log,
+             (QStringList{QStringLiteral("first change 1,0000"), QStringLiteral("second enter"),
+                          QStringLiteral("second change 4,0000")}));
+}
+
+void TestRealSpinEdit::spinButtonHoldRepeats() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    auto* buttons = ButtonsOf(panel.first);
+    const QPoint up = Centre(buttons, platform::SpinButtons::UpButton);
+    QTest::mousePress(buttons, Qt::LeftButton, {}, up);
+    QVERIFY(buttons->repeatTimer().isActive());
+    QCOMPARE(buttons->repeatTimer().interval(), 400);
+    buttons->repeatTick();
+    QCOMPARE(panel.first->text(), QStringLiteral("1,0000"));
+    QCOMPARE(buttons->repeatTimer().interval(), 100);
+    buttons->repeatTick();
+    buttons->repeatTick();
+    QCOMPARE(panel.first->text(), QStringLiteral("3,0000"));
+    // Off the button the repeat pauses; back on it, it goes on.
+    QTest::mouseMove(buttons, QPoint(-30, -30));
+    buttons->repeatTick();
+    QCOMPARE(panel.first->text(), QStringLiteral("3,0000"));
+    QTest::mouseMove(buttons, up);
+    buttons->repeatTick();
+    QCOMPARE(panel.first->text(), QStringLiteral("4,0000"));
+    // And once more on release.
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, up);
+    QCOMPARE(panel.first->text(), QStringLiteral("5,0000"));
+    QVERIFY(!buttons->repeatTimer().isActive());
+}
+
+void TestRealSpinEdit::spinButtonHoldRepeatsOnItsTimer() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    auto* buttons = ButtonsOf(panel.first);
+    const QPoint down = Centre(buttons, platform::SpinButtons::DownButton);
+    QTest::mousePress(buttons, Qt::LeftButton, {}, down);
+    QTRY_VERIFY(panel.first->floatValue() <= -2.0);
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, down);
+    QVERIFY(!buttons->repeatTimer().isActive());
+}
+
+void TestRealSpinEdit::spinButtonReleasedOffDoesNotStep() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    auto* buttons = ButtonsOf(panel.first);
+    QTest::mousePress(buttons, Qt::LeftButton, {},
+                      Centre(buttons, platform::SpinButtons::UpButton));
+    QTest::mouseMove(buttons, QPoint(-30, 5));
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, QPoint(-30, 5));
+    QCOMPARE(panel.first->text(), QStringLiteral("0,0000"));
+}
+
+void TestRealSpinEdit::captionSitsAboveTheField() {
+    Panel panel;
+    panel.first->setLabelCaption(QStringLiteral("Valeur à convertir"));
+    panel.first->setLabelColor(QColor(0, 255, 0));
+    QLabel* label = panel.first->captionLabel();
+    QCOMPARE(label->parentWidget(), &panel.window);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Valeur à convertir"));
+    QCOMPARE(panel.first->labelColor(), QColor(0, 255, 0));
+    QCOMPARE(label->geometry().bottom() + 1, 64 - 8);
+    QVERIFY(std::abs(label->geometry().center().x() - panel.first->geometry().center().x()) <= 1);
+    panel.first->move(30, 100);
+    QCOMPARE(label->geometry().bottom() + 1, 100 - 8);
+}
+
+void TestRealSpinEdit::fieldLook() {
+    Panel panel;
+    const QFont font = panel.first->font();
+    QCOMPARE(font.family(), QStringLiteral("Courier New"));
+    QCOMPARE(font.pixelSize(), 27);
+    QVERIFY(font.bold());
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Mono"));
+    QCOMPARE(panel.first->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    const QImage image = panel.first->grab().toImage();
+    QCOMPARE(image.pixelColor(2, 40), blue); // the bottom line, under the text area
+    QCOMPARE(image.pixelColor(2, 39), black);
+    QCOMPARE(image.pixelColor(0, 0), black); // no frame without the focus
+    QCOMPARE(panel.first->color(), black);
+    QCOMPARE(panel.first->fontColor(), aqua);
+}
+
+QTEST_MAIN(TestRealSpinEdit)
+#include "RealSpinEdit_test.moc"
