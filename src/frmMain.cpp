@@ -2,6 +2,7 @@
 // The main window fmMain.
 #include "frmMain.h"
 
+#include "platform/Application.h"
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
@@ -9,6 +10,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
 #include "uConvPanel.h"
+#include "uMisc.h"
 #include "uRes.h"
 #include "uUserPrefs.h"
 
@@ -16,7 +18,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -24,6 +25,8 @@
 #include <exception>
 
 TfmMain* fmMain = nullptr;
+QString AppPath;
+QString IniFileName;
 
 namespace {
 
@@ -139,7 +142,12 @@ TfmMain::TfmMain(QWidget* parent)
     // user cannot change it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QCoreApplication::instance()->installEventFilter(this);
-    FormCreate(this);
+    try {
+        FormCreate(this);
+    } catch (const std::exception& error) {
+        // The window keeps whatever the creation had set up, and the start goes on.
+        platform::Application::ShowException(error);
+    }
 }
 
 TfmMain::~TfmMain() {
@@ -264,7 +272,17 @@ void TfmMain::seEdValue1PrecisionChange(QObject* Sender) {
 }
 
 void TfmMain::FormCreate(QObject* /*Sender*/) {
+    InitPaths();
     FillUnitLists();
+    LoadUserPrefs(IniFileName);
+}
+
+void TfmMain::InitPaths() {
+    // The real file when the program was started through a symbolic link: its preferences lie
+    // beside it.
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(QCoreApplication::applicationFilePath());
+    AppPath = paths.AppPath;
+    IniFileName = paths.IniFileName;
 }
 
 void TfmMain::FormShow(QObject* /*Sender*/) {
@@ -277,7 +295,11 @@ void TfmMain::FormShow(QObject* /*Sender*/) {
     }
 }
 
-void TfmMain::FormCloseQuery(bool& /*CanClose*/) {}
+void TfmMain::FormCloseQuery(bool& /*CanClose*/) {
+    // Never refused: an unwritable file is silently not saved. Only a write that fails after the
+    // write test succeeded leaves here, as an error, and keeps the window open.
+    SaveUserPrefs(IniFileName);
+}
 
 bool TfmMain::CloseWindow() {
     return close();
@@ -299,15 +321,11 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     try {
         FormCloseQuery(canClose);
     } catch (const std::exception& error) {
-        // A close query that fails keeps the window open; the user is told why.
+        // The save failed half-way: the window stays open, and closing again repeats the save.
         canClose = false;
-        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
+        platform::Application::ShowException(error);
     }
-    if (canClose) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    event->setAccepted(canClose);
 }
 
 void TfmMain::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 
 #include <functional>
 
@@ -55,7 +56,9 @@ public:
     void FormShow(QObject* Sender);
     void FormCloseQuery(bool& CanClose);
 
-    // The one way to close the window: raises the close query and closes when it allows.
+    // The one way to close the window: raises the close query and closes when it allows. The close
+    // box, the menu command, the session's end and the end-of-program signals all come here or to
+    // closeEvent, which runs FormCloseQuery.
     bool CloseWindow();
 
     // edValue1Change bound to this window, as the value fields' change handler.
@@ -68,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sets AppPath and IniFileName from the executable's own path.
+    void InitPaths();
     void BuildControls();
     void CentreOnScreen();
 
@@ -76,3 +81,8 @@ private:
 
 // The one main window, set while it is built.
 extern TfmMain* fmMain;
+
+// The program's two paths, set once by InitPaths: the executable's folder ending with "/", and the
+// executable's path with its extension replaced by ".ini" (the preferences file).
+extern QString AppPath;
+extern QString IniFileName;

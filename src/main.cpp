@@ -1,20 +1,44 @@
 // SPDX-License-Identifier: MIT
 // The program block: the application, the regional number settings, the main window, the loop.
 #include "frmMain.h"
+#include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/RegionalSettings.h"
+#include "platform/TerminationSignals.h"
 #include "uAppIcon.h"
 
-#include <QApplication>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 #include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    platform::Application application(argc, argv);
     platform::InstallFontSubstitutes();
     application.setWindowIcon(AppIcon());
     platform::LoadRegionalSettings();
+
+    // Caught from here on; the close they ask for waits for the event loop.
+    platform::TerminationSignals terminationSignals;
+
     const auto window = std::make_unique<TfmMain>();
+
+    // Every way of ending the program closes the window the normal way, which saves the
+    // preferences first.
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::received, window.get(),
+                     &TfmMain::CloseWindow);
+#if QT_CONFIG(sessionmanager)
+    // The session's log-off or shut-down: the answer is whether the window closed.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
+                     [&window](QSessionManager& manager) {
+                         if (!window->CloseWindow()) {
+                             manager.cancel();
+                         }
+                     });
+#endif
+
     window->show();
-    return QApplication::exec();
+    QApplication::exec();
+    return 0;
 }

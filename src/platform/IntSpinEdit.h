@@ -44,6 +44,7 @@ public:
     // Every change of the text, by the user or by a write.
     Handler OnChange;
 
+    // Adds steps × increment, kept within the range (the spin buttons' action).
     void stepBy(int steps);
 
 protected:
@@ -56,6 +57,7 @@ protected:
 
 private:
     void applyColours();
+    void addToValue(long long amount);
 
     SpinButtons* buttons_ = nullptr;
     int minValue_ = 0;
