@@ -8,6 +8,7 @@
 #include "uConv.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>

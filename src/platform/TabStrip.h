@@ -19,6 +19,10 @@ public:
     int tabIndex() const { return tabIndex_; }
     void setTabIndex(int index);
 
+    // Where tab `index` and the scroller (both arrows) are drawn; an empty rectangle for no tab.
+    QRect tabRect(int index) const;
+    QRect scrollerRect() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
