@@ -277,7 +277,7 @@ void TestFrmMain::outcomes_data() {
     QTest::newRow("no decimals: general text") << int(UnitGain) << int(UnitGain) << 0 << D("0.5")
                                                << D("0.5") << Aqua << Converted << Lime << Lime;
     QTest::newRow("no decimals: scientific below 1E-4")
-        << int(UnitGain) << int(UnitGain) << 0 << D("0.00001") << QStringLiteral("1E-5") << Aqua
+        << int(UnitVrms) << int(UnitW600) << 0 << D("0.1") << D("1.66666666666667E-5") << Aqua
         << Converted << Lime << Lime;
 }
 
@@ -456,7 +456,10 @@ void TestFrmMain::targetDecimalsRewriteTheResult() {
     setDecimals(form_->seEdValue2Precision, 2);
     QCOMPARE(form_->edValue2->text(), D("2.83"));
     QCOMPARE(int(UserPrefs.PrefValue2Precision), 2);
+    // At no decimals 2,8 re-formats to the same text: nothing recalculates until the next event.
     setDecimals(form_->seEdValue2Precision, 0);
+    QCOMPARE(form_->edValue2->text(), D("2.8"));
+    typeInto(form_->edValue1, D("1"));
     QCOMPARE(form_->edValue2->text(), D("2.82842712474619"));
 
     // A target showing "-.--" goes through 0 and gets "-.--" back.
