@@ -2,9 +2,12 @@
 // Tests of the action list: captions and hints, the rule that disables an action nothing handles,
 // and how executing runs the handler.
 #include "ActionList.h"
+#include "Application.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <stdexcept>
 
 using platform::Action;
 using platform::ActionList;
@@ -19,6 +22,7 @@ private slots:
     void executeRunsTheHandlerOnceWithTheActionAsSender();
     void executeWithoutHandlerDisablesAndRunsNothing();
     void disabledActionRunsNothing();
+    void errorOfAHandlerGoesToTheStandardReport();
 };
 
 void TestActionList::addKeepsOrderNamesAndTexts() {
@@ -102,6 +106,21 @@ void TestActionList::disabledActionRunsNothing() {
     QVERIFY(!action.Execute());
     action.trigger();
     QCOMPARE(runs, 0);
+}
+
+void TestActionList::errorOfAHandlerGoesToTheStandardReport() {
+    QStringList reports;
+    platform::Application::SetErrorReporter(
+        [&reports](const QString& title, const QString& text) { reports << title << text; });
+    Action action;
+    action.setOnExecute([](QObject*) { throw std::runtime_error("Plus de m\xc3\xa9moire"); });
+    QVERIFY(action.Execute());
+    action.trigger();
+    platform::Application::SetErrorReporter({});
+    const QString title = platform::Application::Title();
+    QCOMPARE(reports, (QStringList{title, QStringLiteral("Plus de mémoire."), title,
+                                   QStringLiteral("Plus de mémoire.")}));
+    QVERIFY(action.isEnabled());
 }
 
 QTEST_MAIN(TestActionList)

@@ -2,6 +2,10 @@
 // The window's action list.
 #include "ActionList.h"
 
+#include "Application.h"
+
+#include <exception>
+
 namespace platform {
 
 Action::Action(QObject* parent) : QAction(parent) {
@@ -24,7 +28,13 @@ bool Action::Execute() {
     if (!isEnabled() || !onExecute_) {
         return false;
     }
-    onExecute_(this);
+    try {
+        onExecute_(this);
+    } catch (const std::exception& error) {
+        // Nothing of the window's own handles it: the standard error report shows it, and the
+        // program carries on.
+        Application::ShowException(error);
+    }
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
     // An action with a handler keeps its state.
     void Update();
 
-    // Updates the action, then runs its handler if it is still enabled; true when it ran.
+    // Updates the action, then runs its handler if it is still enabled; true when it ran. An error
+    // escaping the handler goes to the standard error report (Application::ShowException).
     // Triggering the QAction (from a menu, a shortcut, a test) ends here too.
     bool Execute();
 
