@@ -342,7 +342,7 @@ void TfmMain::FormCreate(QObject* /*Sender*/) {
 void TfmMain::InitPaths() {
     // The real file when the program was started through a symbolic link: its preferences lie
     // beside it.
-    const uMisc::AppPaths paths = uMisc::PathsFromExe(QCoreApplication::applicationFilePath());
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(platform::Application::ExeName());
     AppPath = paths.AppPath;
     IniFileName = paths.IniFileName;
 }

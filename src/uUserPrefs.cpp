@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "uUserPrefs.h"
 
-#include "IniFile.h"
 #include "frmMain.h"
+#include "platform/IniFile.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
 #include "platform/RealSpinEdit.h"
 #include "uConv.h"
 #include "uRes.h"
+
+#include <QLabel> // the value field's caption label, which its header only names
 
 #include <exception>
 

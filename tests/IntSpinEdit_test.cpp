@@ -6,6 +6,7 @@
 #include "SpinButtons.h"
 #include "WarningBeep.h"
 
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -211,6 +212,7 @@ void TestIntSpinEdit::leavingBringsATypedNumberIntoRange() {
 void TestIntSpinEdit::focusLook() {
     Form form;
     QCOMPARE(form.spinner->font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(form.spinner->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(form.spinner->fontColor(), silver);
     form.spinner->setValue(10);
     QTest::keyClick(form.before, Qt::Key_Tab);

@@ -99,6 +99,7 @@ private slots:
     void leavingReformatsBeforeNextEnter();
     void leavingKeepsEmptyText();
     void entrySelectsTheWholeText();
+    void anotherWindowDoesNotLeaveTheField();
     void keysAndWheelStep();
     void spinButtonClickStepsOnRelease();
     void spinButtonTakesTheFocusFirst();
@@ -387,6 +388,27 @@ void TestRealSpinEdit::entrySelectsTheWholeText() {
     panel.second->setText(QStringLiteral("12,5000"));
     panel.second->setFocus(Qt::OtherFocusReason);
     QCOMPARE(panel.second->selectedText(), QStringLiteral("12,5000"));
+}
+
+void TestRealSpinEdit::anotherWindowDoesNotLeaveTheField() {
+    Panel panel;
+    panel.first->setFocus(Qt::TabFocusReason);
+    panel.first->setText(QStringLiteral("2"));
+    panel.log.clear();
+
+    QWidget other;
+    other.setGeometry(650, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(panel.first->text(), QStringLiteral("2"));
+    QCOMPARE(panel.first->color(), blue);
+
+    panel.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel.window));
+    QVERIFY(panel.first->hasFocus());
+    QCOMPARE(panel.log, QStringList());
+    QCOMPARE(panel.first->color(), blue);
 }
 
 void TestRealSpinEdit::keysAndWheelStep() {

@@ -12,9 +12,11 @@
 #include "platform/TabStrip.h"
 #include "uConv.h"
 #include "uConvPanel.h"
+#include "uMisc.h"
 #include "uUserPrefs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -114,7 +116,14 @@ private:
     std::unique_ptr<TfmMain> form_;
 };
 
+// The preferences file lies beside the test's executable; every test starts without one, so that
+// the window opens on the defaults, and leaves none behind.
+static void RemovePreferencesFile() {
+    QFile::remove(uMisc::PathsFromExe(QCoreApplication::applicationFilePath()).IniFileName);
+}
+
 void TestFrmMain::init() {
+    RemovePreferencesFile();
     UserPrefs = TUserPrefs{};
     numtext::CurrentNumberFormat() = numtext::NumberFormat{};
     numtext::CurrentNumberFormat().DecimalSeparator = RunSeparator();
@@ -126,6 +135,7 @@ void TestFrmMain::init() {
 
 void TestFrmMain::cleanup() {
     form_.reset();
+    RemovePreferencesFile();
 }
 
 void TestFrmMain::selectUnits(int unit1, int unit2) {
@@ -212,12 +222,14 @@ void TestFrmMain::menuBarLeavesTheClientAreaInPlace() {
 }
 
 void TestFrmMain::startState() {
-    // The left side is the source, focused; the right side shows 0 V RMS converted to V RMS.
+    // The left side is the source, focused; the right side shows the default 1 V RMS converted
+    // to V RMS.
     QVERIFY(form_->edValue1->hasFocus());
     QCOMPARE(form_->edValue1->tag(), 1);
     QCOMPARE(form_->edValue2->tag(), 0);
-    QCOMPARE(form_->edValue1->text(), D("0.0000"));
-    QCOMPARE(form_->edValue2->text(), D("0.0000"));
+    QCOMPARE(form_->edValue1->text(), D("1.0000"));
+    QCOMPARE(form_->edValue2->text(), D("1.0000"));
+    QCOMPARE(UserPrefs.PrefValue1, 1.0);
     QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
     QCOMPARE(form_->edValue1->labelColor(), Silver);
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
@@ -501,7 +513,7 @@ void TestFrmMain::spinnerTypedOutOfRangeIsBroughtBackOnLeaving() {
     QCOMPARE(spinner->text(), QStringLiteral("10"));
     QCOMPARE(int(UserPrefs.PrefValue1Precision), 10);
     QCOMPARE(form_->edValue1->precision(), 10);
-    QCOMPARE(form_->edValue1->text(), D("0.0000000000"));
+    QCOMPARE(form_->edValue1->text(), D("1.0000000000"));
 }
 
 void TestFrmMain::downButtonOfTheOtherFieldFocusesFirstThenSteps() {

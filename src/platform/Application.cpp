@@ -22,6 +22,11 @@ Application::ErrorReporter& CurrentReporter() {
     return reporter;
 }
 
+QString& ExeNameOverride() {
+    static QString exeName;
+    return exeName;
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -43,8 +48,17 @@ void Application::ShowException(const std::exception& error) {
     }
 }
 
+QString Application::ExeName() {
+    const QString& exeName = ExeNameOverride();
+    return exeName.isEmpty() ? QCoreApplication::applicationFilePath() : exeName;
+}
+
+void Application::SetExeName(const QString& exePath) {
+    ExeNameOverride() = exePath;
+}
+
 QString Application::Title() {
-    return TitleFromExe(QCoreApplication::applicationFilePath());
+    return TitleFromExe(ExeName());
 }
 
 QString Application::TitleFromExe(const QString& exePath) {

@@ -25,6 +25,12 @@ public:
     // ReportText(what()) as its text, shown modally. Never throws.
     static void ShowException(const std::exception& error);
 
+    // The executable's full path (QCoreApplication::applicationFilePath(), a symbolic link resolved
+    // to the real file). Tests that start the main window set a path in a folder of their own, so
+    // that the preferences file lies there; an empty path puts the real one back.
+    static QString ExeName();
+    static void SetExeName(const QString& exePath);
+
     // The application title: the executable's file name up to its first dot, every letter after
     // the first in lower case ("VOLTARIS.2.bin" gives "Voltaris", "voltaris" stays as it is).
     static QString Title();

@@ -118,6 +118,10 @@ void RealSpinEdit::setFontColor(const QColor& color) {
     applyColours();
 }
 
+QLabel* RealSpinEdit::captionLabel() const {
+    return caption_.data();
+}
+
 QString RealSpinEdit::labelCaption() const {
     return caption_ ? caption_->text() : QString();
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -58,7 +57,7 @@ public:
     void setLabelCaption(const QString& caption);
     QColor labelColor() const;
     void setLabelColor(const QColor& color);
-    QLabel* captionLabel() const { return caption_; }
+    QLabel* captionLabel() const;
 
     // Step used by the spin buttons, Up/Down, Page Up/Down and the wheel.
     double increment() const { return increment_; }

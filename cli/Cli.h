@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// voltaris-cli: the engine and the number text from a terminal, for scripts and quick checks.
+// Plain C++ without Qt; texts are UTF-8 and French, like the window.
+#pragma once
+
+#include "numtext.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit codes. 1 is left to the executable for output it could not write.
+enum ExitCode : int {
+    ExitConverted = 0,    // converted without error, or a table, list, help or version written
+    ExitUsage = 2,        // a bad command line: one line naming the problem, then the usage
+    ExitStepFailed = 3,   // a step of the conversion failed: "Valeur convertie (avec erreur)"
+    ExitNotConverted = 4, // the pair has no conversion: "Valeur non convertie"
+};
+
+// Where --locale takes the user's decimal separator from.
+using RegionalFormatReader = numtext::NumberFormat (*)();
+
+// The decimal separator of the C library's LC_NUMERIC category of the user's environment
+// (LC_ALL, LC_NUMERIC, LANG); "." when it names no installed locale. The process's own locale
+// is left as it was.
+numtext::NumberFormat ReadRegionalNumberFormat();
+
+// Runs the tool on its arguments (without the program's name): results, tables, lists, help and
+// version on `out`, problems on `err`. Returns the exit code. Never throws on any argument list.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           RegionalFormatReader regional);
+
+} // namespace cli
