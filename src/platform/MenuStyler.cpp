@@ -22,6 +22,7 @@ constexpr int RightMargin = 20;
 constexpr int ItemHeight = 22;
 constexpr int SeparatorHeight = 5;
 constexpr int DropDownBorderWidth = 1;
+constexpr int BarItemExtraMargin = 3;
 
 void FillVertical(QPainter* painter, const QRect& rect, const QRect& span, const QColor& from,
                   const QColor& to) {
@@ -186,6 +187,11 @@ QSize MenuStyler::sizeFromContents(ContentsType type, const QStyleOption* option
             return {StripWidth + TextGap + size.width() + RightMargin,
                     std::max(ItemHeight, textHeight + 8)};
         }
+    }
+    if (type == CT_MenuBarItem) {
+        // A little more room on each side of a title than the base style leaves.
+        return QProxyStyle::sizeFromContents(type, option, size, widget) +
+               QSize(2 * BarItemExtraMargin, 0);
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
