@@ -8,10 +8,10 @@ voltaris_install_packages "${VOLTARIS_PACKAGES[@]}"
 voltaris_build "$root"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
-Voltaris is a window program and there is no display to show it on (neither DISPLAY nor
-WAYLAND_DISPLAY is set). Start it from a desktop session, or set DISPLAY to a running X server
-(for example DISPLAY=:0 ./run.sh), or run it on a virtual one: xvfb-run -a ./run.sh
-The conversions are also available without a display: build/bin/voltaris-cli
+Voltaris est un programme à fenêtre, et aucun affichage n'est disponible (ni DISPLAY ni
+WAYLAND_DISPLAY n'est défini). Lancez-le depuis une session graphique, ou indiquez un serveur X
+en marche (par exemple DISPLAY=:0 ./run.sh), ou utilisez un affichage virtuel : xvfb-run -a ./run.sh
+Les conversions sont aussi disponibles sans affichage : build/bin/voltaris-cli
 MSG
     exit 1
 fi

@@ -120,6 +120,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-40s %12s %12s %12s %14s\n", "program", "median ms", "min ms", "max ms",
                 "peak RSS KiB");
     std::vector<double> medians;
+    std::vector<double> minimums;
     std::vector<double> peaks;
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> times;
@@ -129,14 +130,17 @@ int main(int argc, char* argv[]) {
             rss.push_back(static_cast<double>(s.peakKb));
         }
         medians.push_back(Median(times));
+        minimums.push_back(*std::min_element(times.begin(), times.end()));
         peaks.push_back(Median(rss));
         std::printf("%-40s %12.1f %12.1f %12.1f %14.0f\n", programs[p], medians.back(),
                     *std::min_element(times.begin(), times.end()),
                     *std::max_element(times.begin(), times.end()), peaks.back());
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: start %.2f x, peak memory %.2f x\n", programs[0], programs[p],
-                    medians[0] / medians[p], peaks[0] / peaks[p]);
+        // On a loaded machine the medians drift with the load; the minimums show the work itself.
+        std::printf("%s / %s: start %.2f x (median), %.2f x (min), peak memory %.2f x\n",
+                    programs[0], programs[p], medians[0] / medians[p], minimums[0] / minimums[p],
+                    peaks[0] / peaks[p]);
     }
     xcb_disconnect(connection);
     return 0;
