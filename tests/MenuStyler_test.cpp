@@ -65,6 +65,7 @@ private slots:
     void dropDownBackgroundStripAndBorder();
     void separatorLine();
     void entryUnderThePointer();
+    void textsInTheSystemsWindowTextColour();
 };
 
 void TestMenuStyler::appliedToTheBarAndItsMenus() {
@@ -159,6 +160,33 @@ void TestMenuStyler::entryUnderThePointer() {
     QCOMPARE(menu.pixelColor(entry.right() - 2, entry.top() + 2), colours.selected);
     // Over the strip too.
     QCOMPARE(menu.pixelColor(entry.left() + 2, entry.top() + 2), colours.selected);
+    w.help->close();
+}
+
+void TestMenuStyler::textsInTheSystemsWindowTextColour() {
+    StyledWindow w;
+    w.help->popup(QPoint(0, 0));
+    QTRY_VERIFY(w.help->isVisible());
+    // The darkest pixel of a text is its colour; the window's red must not reach the menus.
+    const auto darkest = [](const QImage& image, const QRect& rect) {
+        QColor result = Qt::white;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.lightness() < result.lightness()) {
+                    result = pixel;
+                }
+            }
+        }
+        return result;
+    };
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    const QImage bar = w.bar->grab().toImage();
+    QVERIFY_NEAR(darkest(bar, w.bar->actionGeometry(w.file->menuAction()).adjusted(1, 1, -1, -1)),
+                 text);
+    const QImage menu = w.help->grab().toImage();
+    const QRect about = w.help->actionGeometry(w.about);
+    QVERIFY_NEAR(darkest(menu, about.adjusted(MenuStyler::StripWidth + 2, 1, -1, -1)), text);
     w.help->close();
 }
 

@@ -11,6 +11,8 @@ class QMenuBar;
 
 namespace platform {
 
+// Entries are drawn as text only: no icons, check marks or submenu arrows, which the program's
+// menus do not have.
 class MenuStyler : public QProxyStyle {
     Q_OBJECT
 
