@@ -8,7 +8,6 @@
 #include "uConv.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>

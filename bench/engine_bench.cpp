@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::array<const char*, uConv::UnitCount> UnitKeys = {
@@ -46,6 +48,9 @@ void ConvertAllPairs(benchmark::State& state) {
 // The console report, followed by the slowest of the single pairs.
 class SlowestPairReporter : public benchmark::ConsoleReporter {
 public:
+    SlowestPairReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
@@ -53,14 +58,15 @@ public:
                 continue;
             }
             // CPU time: on a shared machine the wall time also counts other processes' turns.
-            const double ns = run.GetAdjustedCPUTime() *
-                              benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double toNs = benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double ns = run.GetAdjustedCPUTime() * toNs;
             if (name == AllPairsName) {
                 allPairsNs_ = ns / (uConv::UnitCount * uConv::UnitCount);
             } else if (name.rfind("pair/", 0) == 0) {
                 if (ns > slowestNs_) {
                     slowestNs_ = ns;
+                    slowestWallNs_ = run.GetAdjustedRealTime() * toNs;
                     slowestName_ = name;
                 }
             }
@@ -74,14 +80,16 @@ public:
             std::printf("All 324 pairs: %.1f ns CPU per conversion on average\n", allPairsNs_);
         }
         if (!slowestName_.empty()) {
-            std::printf("Slowest pair: %s, %.1f ns CPU per conversion (goal: below 100 ns)\n",
-                        slowestName_.c_str() + 5, slowestNs_);
+            std::printf("Slowest pair: %s, %.1f ns CPU per conversion (goal: below 100 ns), "
+                        "%.1f ns wall\n",
+                        slowestName_.c_str() + 5, slowestNs_, slowestWallNs_);
         }
     }
 
 private:
     std::string slowestName_;
     double slowestNs_ = 0;
+    double slowestWallNs_ = 0;
     double allPairsNs_ = 0;
 };
 

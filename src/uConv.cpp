@@ -284,7 +284,8 @@ public:
 
     // 10^(l ÷ 10): by squaring and multiplying when y = l ÷ 10 is an integer of 32-bit magnitude
     // (exact for small y, so that 30 dBm is exactly 1 W), as a reciprocal for a negative one, else
-    // e^(y × ln 10).
+    // e^(y × ln 10), that is e^(ln 10 × l ÷ 10). An integer power beyond the extended range fails
+    // even when its reciprocal is wanted.
     Real PowerLevel(double l) {
         const Real y = Real(l) / 10;
         constexpr Real MaxIntegerPower = 2147483647;
@@ -500,11 +501,9 @@ double VppToDeviation(double v, double fRef, double lRef) {
     return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
 }
 
+// 0 dBu is 0.775 V like any other level, so it takes the formula as well: a shortcut to 0 kHz,
+// as for 0 V, would turn the most common level into no deviation at all.
 double DbuToDeviation(double l, double fRef, double lRef) {
-    if (l == 0) {
-        Frame f;
-        return f.Finish(0);
-    }
     const double ref = DbuToVrms(lRef);
     const double vrms = DbuToVrms(l);
     Frame f;

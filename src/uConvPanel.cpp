@@ -2,8 +2,6 @@
 #include "uConvPanel.h"
 
 #include "frmMain.h"
-#include <QLabel> // RealSpinEdit.h returns its caption label as a QLabel*
-
 #include "platform/ArrowIndicator.h"
 #include "platform/ListBox.h"
 #include "platform/RealSpinEdit.h"

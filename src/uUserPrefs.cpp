@@ -9,8 +9,6 @@
 #include "uConv.h"
 #include "uRes.h"
 
-#include <QLabel> // the value field's caption label, which its header only names
-
 #include <exception>
 
 TUserPrefs UserPrefs;

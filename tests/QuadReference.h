@@ -282,10 +282,6 @@ inline double VppToDeviation(double v, double fRef, double lRef) {
     return f.Finish(f.Div(fRef, f.Div(ref, vrms)));
 }
 inline double DbuToDeviation(double l, double fRef, double lRef) {
-    if (l == 0) {
-        Frame f;
-        return f.Finish(0);
-    }
     const double ref = DbuToVrms(lRef);
     const double vrms = DbuToVrms(l);
     Frame f;

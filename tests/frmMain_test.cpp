@@ -62,7 +62,7 @@ QString D(const char* text) {
     return result;
 }
 
-// The deepest widget under `pos` of `widget`, and the point in its own coordinates.
+// Clicks the deepest child of `widget` under `pos` (a spin button, say) where the user would.
 void ClickAt(QWidget* widget, QPoint pos) {
     QWidget* target = widget->childAt(pos);
     if (target == nullptr) {

@@ -229,7 +229,10 @@ TEST(ConversionSteps, Deviation) {
          Exact, true},
         {"DbuToDeviation(12, 75, 12)", [] { return DbuToDeviation(12, 75, 12); }, 75, Exact, false},
         {"DbuToDeviation(12, 80, 12)", [] { return DbuToDeviation(12, 80, 12); }, 80, Exact, false},
-        {"DbuToDeviation(0, 75, 12)", [] { return DbuToDeviation(0, 75, 12); }, 0, Exact, false},
+        {"DbuToDeviation(0, 75, 12): 0.775 V", [] { return DbuToDeviation(0, 75, 12); }, 18.8391,
+         FourDecimals, false},
+        {"DbuToDeviation(0, 80, 12): 0.775 V", [] { return DbuToDeviation(0, 80, 12); }, 20.0951,
+         FourDecimals, false},
         {"DbuToDeviation(0.0001, 80, 12)", [] { return DbuToDeviation(0.0001, 80, 12); }, 20.0953,
          FourDecimals, false},
         {"DbuToDeviation(-6500, 75, 12)", [] { return DbuToDeviation(-6500, 75, 12); }, 0, Exact,
@@ -352,7 +355,7 @@ TEST(ConvertValue, Chains) {
         {UnitKhz75, UnitKhz80, 75, 80, 1E-13, false},
         {UnitKhz80, UnitKhz75, 80, 75, 1E-13, false},
         {UnitKhz75, UnitKhz80, -75, 0, Exact, false},
-        {UnitDbu, UnitKhz75, 0, 0, Exact, false},
+        {UnitDbu, UnitKhz75, 0, 18.8391, FourDecimals, false},
         {UnitDbv, UnitKhz75, 0, 24.3212, FourDecimals, false},
         {UnitVrms, UnitKhz75, -1, 0, Exact, false},
         {UnitVpp, UnitKhz75, -1, -8.5989, FourDecimals, false},
@@ -389,6 +392,20 @@ TEST(ConvertValue, Chains) {
         ExpectValue(result, c.Expected, c.Tolerance);
         EXPECT_TRUE(ConvDone);
         EXPECT_EQ(ConvError, c.Fails);
+    }
+}
+
+// 0 dBu is an ordinary level (0.775 V): its deviation lies between those of its neighbours.
+TEST(ConvertValue, ZeroDbuHasTheDeviationOfItsVoltage) {
+    for (const UnitIndex to : {UnitKhz75, UnitKhz80}) {
+        SCOPED_TRACE(to);
+        const double below = ConvertValue(UnitDbu, to, -0.0001);
+        const double zero = ConvertValue(UnitDbu, to, 0);
+        EXPECT_FALSE(ConvError);
+        const double above = ConvertValue(UnitDbu, to, 0.0001);
+        EXPECT_LT(below, zero);
+        EXPECT_LT(zero, above);
+        EXPECT_NEAR(zero, ConvertValue(UnitVrms, to, DbuToVrms(0)), 1E-14);
     }
 }
 
