@@ -2,10 +2,14 @@
 // The main window fmMain.
 #include "frmMain.h"
 
+#include "frmAbout.h"
+#include "platform/ActionList.h"
 #include "platform/Application.h"
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
+#include "platform/MainMenu.h"
+#include "platform/MenuStyler.h"
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 TfmMain* fmMain = nullptr;
 QString AppPath;
@@ -138,6 +143,7 @@ TfmMain::TfmMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Voltaris"));
     setFont(MakeFont("MS Sans Serif", 11));
     BuildControls();
+    CreateMenu();
     // The window takes the size of its client area plus whatever menu bar it carries, and the
     // user cannot change it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -269,6 +275,62 @@ void TfmMain::seEdValue1PrecisionChange(QObject* Sender) {
         UserPrefs.PrefValue2Precision = static_cast<std::uint8_t>(value);
         edValue2->setPrecision(value);
     }
+}
+
+void TfmMain::CreateMenu() {
+    ActionList1 = new platform::ActionList(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    const QString helpIndex = QStringLiteral("Index de l'aide");
+    ActAppHelpIndex = ActionList1->Add(QStringLiteral("ActAppHelpIndex"), helpIndex, helpIndex);
+    const QString readme = QStringLiteral("Lisez-moi");
+    ActAppReadme = ActionList1->Add(QStringLiteral("ActAppReadme"), readme, readme,
+                                    [this](QObject* Sender) { ActAppReadmeExecute(Sender); });
+    const QString about = QStringLiteral("A propos...");
+    ActAppAbout = ActionList1->Add(QStringLiteral("ActAppAbout"), about, about,
+                                   [this](QObject* Sender) { ActAppAboutExecute(Sender); });
+    const QString quit = QStringLiteral("Quitter");
+    ActAppClose = ActionList1->Add(QStringLiteral("ActAppClose"), quit, quit,
+                                   [this](QObject* Sender) { ActAppCloseExecute(Sender); });
+
+    AdvMainMenu1 = new platform::MainMenu(this);
+    AdvMainMenu1->setObjectName(QStringLiteral("AdvMainMenu1"));
+    QMenu* file = AdvMainMenu1->AddMenu(QStringLiteral("Fichier1"), QStringLiteral("Fichier"));
+    AdvMainMenu1->AddItem(file, QStringLiteral("Quitter1"), ActAppClose);
+    QMenu* help = AdvMainMenu1->AddMenu(QStringLiteral("Aide1"), QStringLiteral("Aide"));
+    AdvMainMenu1->AddItem(help, QStringLiteral("Indexdelaide1"), ActAppHelpIndex);
+    AdvMainMenu1->AddSeparator(help, QStringLiteral("N1"));
+    AdvMainMenu1->AddItem(help, QStringLiteral("Lisezmoi1"), ActAppReadme);
+    AdvMainMenu1->AddSeparator(help, QStringLiteral("N2"));
+    AdvMainMenu1->AddItem(help, QStringLiteral("Apropos1"), ActAppAbout);
+    setMenuBar(AdvMainMenu1);
+
+    AdvMenuOfficeStyler1 = new platform::MenuStyler(this);
+    AdvMenuOfficeStyler1->setObjectName(QStringLiteral("AdvMenuOfficeStyler1"));
+    AdvMenuOfficeStyler1->Apply(AdvMainMenu1);
+}
+
+void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {
+    OpenDocument(AppPath + QStringLiteral("A_Lire.txt"));
+}
+
+void TfmMain::OpenDocument(const QString& FileName) {
+    try {
+        uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL);
+    } catch (...) {
+        // A document that cannot be opened is no concern of the user's: nothing is shown.
+    }
+}
+
+void TfmMain::ActAppAboutExecute(QObject* /*Sender*/) {
+    // A fresh box for each showing, destroyed when it closes, or when building or showing it
+    // fails on the way to the standard error report.
+    const auto box = std::make_unique<TfmAbout>(this);
+    box->exec();
+}
+
+void TfmMain::ActAppCloseExecute(QObject* /*Sender*/) {
+    // The close box's own way: the close query saves the preferences first.
+    close();
 }
 
 void TfmMain::FormCreate(QObject* /*Sender*/) {

@@ -11,9 +11,13 @@
 class QLabel;
 
 namespace platform {
+class Action;
+class ActionList;
 class ArrowIndicator;
 class IntSpinEdit;
 class ListBox;
+class MainMenu;
+class MenuStyler;
 class RealSpinEdit;
 class TabStrip;
 } // namespace platform
@@ -43,6 +47,21 @@ public:
     QLabel* Label1 = nullptr;
     platform::IntSpinEdit* seEdValue2Precision = nullptr;
     QLabel* Label2 = nullptr;
+
+    // The menu commands and the menu bar that shows them: "Fichier" (Quitter1) and "Aide"
+    // (Indexdelaide1, N1, Lisezmoi1, N2, Apropos1), drawn by AdvMenuOfficeStyler1.
+    platform::ActionList* ActionList1 = nullptr;
+    platform::Action* ActAppHelpIndex = nullptr; // no handler: always greyed
+    platform::Action* ActAppReadme = nullptr;
+    platform::Action* ActAppAbout = nullptr;
+    platform::Action* ActAppClose = nullptr;
+    platform::MainMenu* AdvMainMenu1 = nullptr;
+    platform::MenuStyler* AdvMenuOfficeStyler1 = nullptr;
+
+    // Menu handlers.
+    void ActAppReadmeExecute(QObject* Sender);
+    void ActAppAboutExecute(QObject* Sender);
+    void ActAppCloseExecute(QObject* Sender);
 
     // Panel handlers; each serves both sides and tells them apart by Sender.
     void edValue1Enter(QObject* Sender);
@@ -74,6 +93,9 @@ private:
     // Sets AppPath and IniFileName from the executable's own path.
     void InitPaths();
     void BuildControls();
+    void CreateMenu();
+    // Opens the file with the desktop's program for it; every failure is silently ignored.
+    void OpenDocument(const QString& FileName);
     void CentreOnScreen();
 
     bool shown_ = false;

@@ -213,11 +213,9 @@ void TestFrmMain::layout() {
 }
 
 void TestFrmMain::menuBarLeavesTheClientAreaInPlace() {
-    const QSize before = form_->size();
-    form_->menuBar()->addMenu(QStringLiteral("&Fichier"));
+    // The window carries its menu bar above the client area.
     QTRY_VERIFY(form_->menuBar()->height() > 0);
-    QTRY_COMPARE(form_->size(),
-                 QSize(before.width(), before.height() + form_->menuBar()->height()));
+    QTRY_COMPARE(form_->size(), QSize(553, 426 + form_->menuBar()->height()));
     QCOMPARE(form_->ClientArea->size(), QSize(553, 426));
     QCOMPARE(form_->ClientArea->y(), form_->menuBar()->height());
     QCOMPARE(form_->edValue1->geometry(), QRect(17, 64, 233, 41));

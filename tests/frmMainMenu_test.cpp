@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// Tests of the main window's menu and actions, driven from the keyboard and the mouse: the menus'
+// structure and accelerators, the greyed help entry, "Quitter" against the close box, the read-me
+// with and without its file, and a fresh about box for every "A propos...".
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "platform/ActionList.h"
+#include "platform/Application.h"
+#include "platform/MainMenu.h"
+#include "platform/MenuStyler.h"
+#include "platform/ScrollText.h"
+#include "uMisc.h"
+#include "uUserPrefs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+using platform::MenuItem;
+
+namespace {
+
+// Runs `action` on the modal widget as soon as one is shown (the caller then opens it).
+void WhenModal(std::function<void(QWidget*)> action, int triesLeft = 500) {
+    QTimer::singleShot(10, qApp, [action = std::move(action), triesLeft]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            action(modal);
+        } else if (triesLeft > 0) {
+            WhenModal(std::move(action), triesLeft - 1);
+        }
+    });
+}
+
+} // namespace
+
+class TestFrmMainMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void actions_data();
+    void actions();
+    void menuStructure();
+    void menusAndEntriesTakeTheirActions();
+    void helpIndexGreyedAndInert();
+    void quitSavesAndClosesLikeTheCloseBox_data();
+    void quitSavesAndClosesLikeTheCloseBox();
+    void readme_data();
+    void readme();
+    void aboutTwiceGivesTwoFreshBoxes();
+
+private:
+    MenuItem* item(const char* name) const;
+    QMenu* menu(const char* name) const;
+    void openMenu(Qt::Key key, QMenu* expected);
+    QString iniText() const;
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TfmMain> form_;
+    QStringList opened_;
+    QStringList reports_;
+    std::function<bool(const QString&)> opener_;
+};
+
+void TestFrmMainMenu::init() {
+    QVERIFY(dir_.isValid());
+    QFile::remove(dir_.filePath(QStringLiteral("A_Lire.txt")));
+    QFile::remove(dir_.filePath(QStringLiteral("voltaris.ini")));
+    opened_.clear();
+    reports_.clear();
+    opener_ = [](const QString&) { return true; };
+    // No desktop program and no message box: the test sees what would have been shown.
+    uMisc::SetShellOpener([this](const QString& path) {
+        opened_ << path;
+        return opener_(path);
+    });
+    platform::Application::SetErrorReporter(
+        [this](const QString& title, const QString& text) { reports_ << title + u':' + text; });
+    UserPrefs = TUserPrefs{};
+    form_ = std::make_unique<TfmMain>();
+    // The program's folder is the test's own.
+    AppPath = dir_.path() + u'/';
+    IniFileName = dir_.filePath(QStringLiteral("voltaris.ini"));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestFrmMainMenu::cleanup() {
+    // Closing saves into the test's folder, which the next test starts without.
+    form_.reset();
+    uMisc::ResetShellOpener();
+    platform::Application::SetErrorReporter({});
+    QCOMPARE(reports_, QStringList());
+}
+
+MenuItem* TestFrmMainMenu::item(const char* name) const {
+    auto* entry = form_->findChild<MenuItem*>(QLatin1String(name));
+    if (entry == nullptr) {
+        qFatal("no entry %s", name);
+    }
+    return entry;
+}
+
+QMenu* TestFrmMainMenu::menu(const char* name) const {
+    auto* found = form_->findChild<QMenu*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("no menu %s", name);
+    }
+    return found;
+}
+
+// Alt + `key` in the window, from its focused control.
+void TestFrmMainMenu::openMenu(Qt::Key key, QMenu* expected) {
+    if (!form_->isActiveWindow()) {
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : form_.get(), key, Qt::AltModifier);
+    QTRY_VERIFY(expected->isVisible());
+}
+
+QString TestFrmMainMenu::iniText() const {
+    QFile file(IniFileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestFrmMainMenu::actions_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("handled");
+    QTest::newRow("ActAppHelpIndex") << 0 << "Index de l'aide" << false;
+    QTest::newRow("ActAppReadme") << 1 << "Lisez-moi" << true;
+    QTest::newRow("ActAppAbout") << 2 << "A propos..." << true;
+    QTest::newRow("ActAppClose") << 3 << "Quitter" << true;
+}
+
+void TestFrmMainMenu::actions() {
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(bool, handled);
+    QCOMPARE(form_->ActionList1->Actions().size(), 4);
+    platform::Action* action = form_->ActionList1->Actions().at(index);
+    QCOMPARE(action->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(action->Caption(), caption);
+    QCOMPARE(action->Hint(), caption);
+    QCOMPARE(bool(action->OnExecute()), handled);
+    QVERIFY(action->isEnabled());
+    QVERIFY(action->isVisible());
+    QVERIFY(action->DisableIfNoHandler());
+    QVERIFY(action->shortcut().isEmpty());
+}
+
+void TestFrmMainMenu::menuStructure() {
+    QCOMPARE(form_->menuBar(), form_->AdvMainMenu1);
+    QMenu* file = menu("Fichier1");
+    QMenu* help = menu("Aide1");
+    QCOMPARE(form_->AdvMainMenu1->actions(),
+             (QList<QAction*>{file->menuAction(), help->menuAction()}));
+    QCOMPARE(file->title(), QStringLiteral("&Fichier"));
+    QCOMPARE(help->title(), QStringLiteral("&Aide"));
+
+    QCOMPARE(file->actions(), QList<QAction*>{item("Quitter1")});
+    const QList<QAction*> entries = help->actions();
+    QCOMPARE(entries.size(), 5);
+    QCOMPARE(entries[0], item("Indexdelaide1"));
+    QVERIFY(entries[1]->isSeparator());
+    QCOMPARE(entries[1]->objectName(), QStringLiteral("N1"));
+    QCOMPARE(entries[2], item("Lisezmoi1"));
+    QVERIFY(entries[3]->isSeparator());
+    QCOMPARE(entries[3]->objectName(), QStringLiteral("N2"));
+    QCOMPARE(entries[4], item("Apropos1"));
+
+    // The menus keep the system's menu font, not the window's, and the styler's colours.
+    QCOMPARE(form_->AdvMainMenu1->font(), QApplication::font("QMenuBar"));
+    QCOMPARE(help->font(), QApplication::font("QMenu"));
+    QCOMPARE(help->style(), form_->AdvMenuOfficeStyler1);
+    QCOMPARE(form_->AdvMainMenu1->style(), form_->AdvMenuOfficeStyler1);
+}
+
+void TestFrmMainMenu::menusAndEntriesTakeTheirActions() {
+    const struct {
+        const char* entry;
+        platform::Action* action;
+        const char* text;
+    } cases[] = {
+        {"Quitter1", form_->ActAppClose, "&Quitter"},
+        {"Indexdelaide1", form_->ActAppHelpIndex, "&Index de l'aide"},
+        {"Lisezmoi1", form_->ActAppReadme, "&Lisez-moi"},
+        {"Apropos1", form_->ActAppAbout, "&A propos..."},
+    };
+    for (const auto& c : cases) {
+        MenuItem* entry = item(c.entry);
+        QCOMPARE(entry->LinkedAction(), c.action);
+        QCOMPARE(entry->text(), QString::fromUtf8(c.text));
+        QCOMPARE(entry->statusTip(), c.action->Hint());
+        QVERIFY(entry->shortcut().isEmpty());
+    }
+}
+
+void TestFrmMainMenu::helpIndexGreyedAndInert() {
+    QMenu* help = menu("Aide1");
+    openMenu(Qt::Key_A, help);
+    QVERIFY(!item("Indexdelaide1")->isEnabled());
+    QVERIFY(!form_->ActAppHelpIndex->isEnabled());
+    for (const char* name : {"Lisezmoi1", "Apropos1"}) {
+        QVERIFY(item(name)->isEnabled());
+    }
+    // Neither a click nor its letter does anything.
+    QTest::mouseClick(help, Qt::LeftButton, {},
+                      help->actionGeometry(item("Indexdelaide1")).center());
+    QTest::keyClick(help, Qt::Key_I);
+    QVERIFY(help->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(opened_, QStringList());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    // Still greyed the next time.
+    openMenu(Qt::Key_A, help);
+    QVERIFY(!item("Indexdelaide1")->isEnabled());
+    QTest::keyClick(help, Qt::Key_Escape);
+}
+
+void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Alt+F, Q") << "keys";
+    QTest::newRow("click on Fichier, Quitter") << "mouse";
+    QTest::newRow("the close box") << "close box";
+}
+
+void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox() {
+    QFETCH(QString, how);
+    UserPrefs.PrefValue2Precision = 7;
+    UserPrefs.PrefValue2Index = 5;
+    if (how == QLatin1String("keys")) {
+        openMenu(Qt::Key_F, menu("Fichier1"));
+        QTest::keyClick(menu("Fichier1"), Qt::Key_Q);
+    } else if (how == QLatin1String("mouse")) {
+        QMenu* file = menu("Fichier1");
+        QTest::mouseClick(form_->AdvMainMenu1, Qt::LeftButton, {},
+                          form_->AdvMainMenu1->actionGeometry(file->menuAction()).center());
+        QTRY_VERIFY(file->isVisible());
+        QTest::mouseClick(file, Qt::LeftButton, {},
+                          file->actionGeometry(item("Quitter1")).center());
+    } else {
+        // What the window system does when the close box is clicked.
+        form_->windowHandle()->close();
+    }
+    QTRY_VERIFY(!form_->isVisible());
+    const QString ini = iniText();
+    QVERIFY2(ini.contains(QStringLiteral("[UserPrefs]")), qPrintable(ini));
+    QVERIFY2(ini.contains(QStringLiteral("Value2precision=7")), qPrintable(ini));
+    QVERIFY2(ini.contains(QStringLiteral("Value2Index=5")), qPrintable(ini));
+}
+
+void TestFrmMainMenu::readme_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("file present") << true << "opens" << 1;
+    QTest::newRow("file absent") << false << "opens" << 0;
+    QTest::newRow("no program for text files") << true << "refuses" << 1;
+    QTest::newRow("the desktop fails") << true << "throws" << 1;
+}
+
+void TestFrmMainMenu::readme() {
+    QFETCH(bool, present);
+    QFETCH(QString, opener);
+    QFETCH(int, offered);
+    const QString readme = dir_.filePath(QStringLiteral("A_Lire.txt"));
+    if (present) {
+        QFile file(readme);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Lisez-moi\n");
+    }
+    if (opener == QLatin1String("refuses")) {
+        opener_ = [](const QString&) { return false; };
+    } else if (opener == QLatin1String("throws")) {
+        opener_ = [](const QString&) -> bool { throw std::runtime_error("no desktop"); };
+    }
+    QMenu* help = menu("Aide1");
+    openMenu(Qt::Key_A, help);
+    QTest::keyClick(help, Qt::Key_L);
+    QTRY_VERIFY(!help->isVisible());
+    QCOMPARE(opened_, QStringList(offered, readme));
+    // Nothing is shown, whatever happened: no report (checked on cleanup), no box.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form_->isVisible());
+}
+
+void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {
+    struct Seen {
+        QPointer<TfmAbout> box;
+        QObject* owner = nullptr;
+        int startPosition = -1;
+        bool scrolling = false;
+    };
+    QList<Seen> seen;
+    for (int showing = 0; showing < 2; ++showing) {
+        WhenModal([&seen](QWidget* modal) {
+            auto* box = qobject_cast<TfmAbout*>(modal);
+            QVERIFY(box != nullptr);
+            seen.append({box, box->parent(), box->JvScrollText1->position(),
+                         box->JvScrollText1->isActive()});
+            // Let the line rise half way before the box closes.
+            for (int step = 0; step < 12; ++step) {
+                box->JvScrollText1->step();
+            }
+            QCOMPARE(box->JvScrollText1->position(), 13);
+            QTest::keyClick(box->btnOK, Qt::Key_Return);
+        });
+        QMenu* help = menu("Aide1");
+        openMenu(Qt::Key_A, help);
+        QTest::keyClick(help, Qt::Key_A);
+        // The showing is over when the key's handling returns; the box is gone with it.
+        QCOMPARE(seen.size(), showing + 1);
+        QVERIFY(seen.back().box.isNull());
+        QVERIFY(form_->findChildren<TfmAbout*>().isEmpty());
+    }
+    for (const Seen& each : seen) {
+        QCOMPARE(each.owner, form_.get());
+        QCOMPARE(each.startPosition, 25);
+        QVERIFY(each.scrolling);
+    }
+    QVERIFY(form_->isVisible());
+}
+
+QTEST_MAIN(TestFrmMainMenu)
+#include "frmMainMenu_test.moc"
