@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Start-up time (process start to window mapped) and peak memory of voltaris beside the floor, an
-# empty Qt Widgets window, in one run on a private virtual display. Goal: at most 1.3 times the
-# floor for both. A third program, the empty window with one line of text, shows what starting the
-# font system costs by itself. Usage: bench/startup.sh [RUNS] (build first: cmake --build build;
-# needs xvfb-run and the xcb headers, Debian packages xvfb and libxcb1-dev).
+# Start-up time and peak memory of voltaris beside the floor, an empty Qt Widgets window, in one run
+# on a private virtual display: from process start to the window mapped, and to the window drawn
+# whole (what a user first sees). Goal: at most 1.3 times the floor for both time and memory. A
+# third program, the empty window with one line of text, shows what starting the font system costs
+# by itself. Usage: bench/startup.sh [RUNS]. Installs xvfb and the xcb headers when missing, and
+# brings the four programs up to date first.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=../tools/setup.sh
+source "$root/tools/setup.sh"
+voltaris_install_packages xvfb libxcb1-dev libxcb-damage0-dev
+
 bin="$root/build/bin"
 runs="${1:-20}"
-for program in startwatch voltaris voltaris_floor voltaris_floor_text; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "missing $bin/$program: build it first (cmake --build build)" >&2
-        exit 1
-    fi
-done
+programs=(startwatch voltaris voltaris_floor voltaris_floor_text)
+voltaris_install_packages "${VOLTARIS_PACKAGES[@]}"
+if [ ! -f "$root/build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+# A build configured before the xcb headers were there has no startwatch: configured again.
+if ! cmake --build "$root/build" -j 2 --target "${programs[@]}" >/dev/null 2>&1; then
+    cmake -S "$root" -B "$root/build" >/dev/null
+    cmake --build "$root/build" -j 2 --target "${programs[@]}"
+fi
 # A fresh working folder, so that nothing left by an earlier run is read.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Times programs from process start to their first top-level window mapped on the X display, and
+// on to that window drawn whole (the damage it reports covers it all: what a user first sees), and
 // reads each one's peak resident memory once it has settled. Programs are run in turns, so that
-// both see the same machine load.
+// all see the same machine load.
 //
 //     startwatch RUNS SETTLE_MS PROGRAM...
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -25,22 +27,58 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double startMs = 0;
+    double startMs = 0; // window mapped
+    double drawnMs = 0; // window drawn whole
     long peakKb = 0;
 };
 
-// Waits for a MapNotify of a top-level, non-override-redirect window; false on timeout.
-bool WaitForMap(xcb_connection_t* connection, Clock::time_point deadline) {
+struct Display {
+    xcb_connection_t* connection = nullptr;
+    uint8_t damageEvent = 0; // the DamageNotify event code
+};
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Follows the top-level windows created on the display: each gets a damage record, so that the
+// drawing into it is reported, and the first one mapped is timed until its damage covers it.
+// False on timeout.
+bool WaitForDrawn(const Display& display, Clock::time_point start, Sample& sample) {
+    xcb_connection_t* connection = display.connection;
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
     const int fd = xcb_get_file_descriptor(connection);
+    xcb_window_t mapped = XCB_NONE;
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            const bool mapped =
-                (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
-            std::free(event);
-            if (mapped) {
-                return true;
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                if (!created->override_redirect) {
+                    // The window's content is drawn by the program only once the window is
+                    // shown (Qt asks for no background), so no damage comes before its own.
+                    xcb_damage_create(connection, xcb_generate_id(connection), created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_BOUNDING_BOX);
+                    xcb_flush(connection);
+                }
+            } else if (type == XCB_MAP_NOTIFY && mapped == XCB_NONE) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!map->override_redirect) {
+                    mapped = map->window;
+                    sample.startMs = MsSince(start);
+                }
+            } else if (display.damageEvent != 0 && type == display.damageEvent) {
+                // The bounding box of all the damage so far: drawn once it is the whole window.
+                const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                if (mapped != XCB_NONE && damage->drawable == mapped &&
+                    damage->area.width >= damage->geometry.width &&
+                    damage->area.height >= damage->geometry.height) {
+                    sample.drawnMs = MsSince(start);
+                    std::free(event);
+                    return true;
+                }
             }
+            std::free(event);
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -52,7 +90,7 @@ bool WaitForMap(xcb_connection_t* connection, Clock::time_point deadline) {
     }
 }
 
-Sample RunOnce(xcb_connection_t* connection, const char* program, int settleMs) {
+Sample RunOnce(const Display& display, const char* program, int settleMs) {
     Sample sample;
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -60,11 +98,10 @@ Sample RunOnce(xcb_connection_t* connection, const char* program, int settleMs) 
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (!WaitForMap(connection, start + std::chrono::seconds(20))) {
-        std::fprintf(stderr, "%s: no window within 20 s\n", program);
+    if (!WaitForDrawn(display, start, sample)) {
+        std::fprintf(stderr, "%s: no window drawn within 20 s\n", program);
         sample.startMs = -1;
-    } else {
-        sample.startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        sample.drawnMs = -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     kill(pid, SIGTERM);
@@ -93,11 +130,23 @@ int main(int argc, char* argv[]) {
     std::vector<const char*> programs(argv + 3, argv + argc);
 
     int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    Display display;
+    display.connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t* connection = display.connection;
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "cannot open the X display (DISPLAY not set?)\n");
         return 2;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (damage == nullptr || !damage->present) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension: cannot see windows drawn\n");
+        return 2;
+    }
+    display.damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+    std::free(xcb_damage_query_version_reply(
+        connection,
+        xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i) {
         xcb_screen_next(&screens);
@@ -107,40 +156,49 @@ int main(int argc, char* argv[]) {
     xcb_flush(connection);
 
     std::vector<std::vector<Sample>> samples(programs.size());
-    // One unmeasured run each, so that both start from warm file caches.
+    // One unmeasured run each, so that all start from warm file caches.
     for (const char* program : programs) {
-        RunOnce(connection, program, settleMs);
+        RunOnce(display, program, settleMs);
     }
     for (int run = 0; run < runs; ++run) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            samples[p].push_back(RunOnce(connection, programs[p], settleMs));
+            samples[p].push_back(RunOnce(display, programs[p], settleMs));
         }
     }
 
-    std::printf("%-40s %12s %12s %12s %14s\n", "program", "median ms", "min ms", "max ms",
-                "peak RSS KiB");
-    std::vector<double> medians;
-    std::vector<double> minimums;
-    std::vector<double> peaks;
+    struct Figures {
+        double mappedMedian, mappedMin, drawnMedian, drawnMin, peakKb;
+    };
+    std::vector<Figures> figures;
+    std::printf("%-24s %14s %14s %14s %14s %14s\n", "program", "mapped median", "mapped min",
+                "drawn median", "drawn min", "peak RSS KiB");
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::vector<double> times;
+        std::vector<double> mapped;
+        std::vector<double> drawn;
         std::vector<double> rss;
         for (const Sample& s : samples[p]) {
-            times.push_back(s.startMs);
+            mapped.push_back(s.startMs);
+            drawn.push_back(s.drawnMs);
             rss.push_back(static_cast<double>(s.peakKb));
         }
-        medians.push_back(Median(times));
-        minimums.push_back(*std::min_element(times.begin(), times.end()));
-        peaks.push_back(Median(rss));
-        std::printf("%-40s %12.1f %12.1f %12.1f %14.0f\n", programs[p], medians.back(),
-                    *std::min_element(times.begin(), times.end()),
-                    *std::max_element(times.begin(), times.end()), peaks.back());
+        figures.push_back({Median(mapped), *std::min_element(mapped.begin(), mapped.end()),
+                           Median(drawn), *std::min_element(drawn.begin(), drawn.end()),
+                           Median(rss)});
+        const Figures& f = figures.back();
+        const std::string name(programs[p]);
+        std::printf("%-24s %11.1f ms %11.1f ms %11.1f ms %11.1f ms %14.0f\n",
+                    name.substr(name.find_last_of('/') + 1).c_str(), f.mappedMedian, f.mappedMin,
+                    f.drawnMedian, f.drawnMin, f.peakKb);
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
         // On a loaded machine the medians drift with the load; the minimums show the work itself.
-        std::printf("%s / %s: start %.2f x (median), %.2f x (min), peak memory %.2f x\n",
-                    programs[0], programs[p], medians[0] / medians[p], minimums[0] / minimums[p],
-                    peaks[0] / peaks[p]);
+        const Figures& a = figures[0];
+        const Figures& b = figures[p];
+        const std::string name(programs[p]);
+        std::printf("ratio to %-15s %11.2f x  %11.2f x  %11.2f x  %11.2f x  %11.2f x\n",
+                    name.substr(name.find_last_of('/') + 1).c_str(),
+                    a.mappedMedian / b.mappedMedian, a.mappedMin / b.mappedMin,
+                    a.drawnMedian / b.drawnMedian, a.drawnMin / b.drawnMin, a.peakKb / b.peakKb);
     }
     xcb_disconnect(connection);
     return 0;

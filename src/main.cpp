@@ -16,13 +16,14 @@
 int main(int argc, char* argv[]) {
     platform::Application application(argc, argv);
     platform::InstallFontSubstitutes();
-    application.setWindowIcon(AppIcon());
     platform::LoadRegionalSettings();
 
     // Caught from here on; the close they ask for waits for the event loop.
     platform::TerminationSignals terminationSignals;
 
+    AppIconOnceDrawn appIcon;
     const auto window = std::make_unique<TfmMain>();
+    appIcon.SetMainWindow(window.get());
 
     // Every way of ending the program closes the window the normal way, which saves the
     // preferences first.
