@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double startMs = 0; // window mapped
     double drawnMs = 0; // window drawn whole
+    double cpuMs = 0;   // processor time the program had used by then, all its threads
     long peakKb = 0;
 };
 
@@ -37,6 +39,17 @@ struct Display {
     uint8_t damageEvent = 0; // the DamageNotify event code
 };
 
+// The processor time used so far by all the threads of `pid`, from the kernel's process clock:
+// unlike the times above, it hardly moves with the load that other programs put on the machine.
+double CpuMs(pid_t pid) {
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return -1;
+    }
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -44,7 +57,7 @@ double MsSince(Clock::time_point start) {
 // Follows the top-level windows created on the display: each gets a damage record, so that the
 // drawing into it is reported, and the first one mapped is timed until its damage covers it.
 // False on timeout.
-bool WaitForDrawn(const Display& display, Clock::time_point start, Sample& sample) {
+bool WaitForDrawn(const Display& display, pid_t pid, Clock::time_point start, Sample& sample) {
     xcb_connection_t* connection = display.connection;
     const Clock::time_point deadline = start + std::chrono::seconds(20);
     const int fd = xcb_get_file_descriptor(connection);
@@ -74,6 +87,7 @@ bool WaitForDrawn(const Display& display, Clock::time_point start, Sample& sampl
                     damage->area.width >= damage->geometry.width &&
                     damage->area.height >= damage->geometry.height) {
                     sample.drawnMs = MsSince(start);
+                    sample.cpuMs = CpuMs(pid);
                     std::free(event);
                     return true;
                 }
@@ -98,10 +112,11 @@ Sample RunOnce(const Display& display, const char* program, int settleMs) {
         execl(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (!WaitForDrawn(display, start, sample)) {
+    if (!WaitForDrawn(display, pid, start, sample)) {
         std::fprintf(stderr, "%s: no window drawn within 20 s\n", program);
         sample.startMs = -1;
         sample.drawnMs = -1;
+        sample.cpuMs = -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     kill(pid, SIGTERM);
@@ -167,38 +182,41 @@ int main(int argc, char* argv[]) {
     }
 
     struct Figures {
-        double mappedMedian, mappedMin, drawnMedian, drawnMin, peakKb;
+        double mappedMedian, mappedMin, drawnMedian, drawnMin, cpuMedian, peakKb;
     };
     std::vector<Figures> figures;
-    std::printf("%-24s %14s %14s %14s %14s %14s\n", "program", "mapped median", "mapped min",
-                "drawn median", "drawn min", "peak RSS KiB");
+    std::printf("%-24s %14s %14s %14s %14s %14s %14s\n", "program", "mapped median", "mapped min",
+                "drawn median", "drawn min", "CPU to drawn", "peak RSS KiB");
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> mapped;
         std::vector<double> drawn;
+        std::vector<double> cpu;
         std::vector<double> rss;
         for (const Sample& s : samples[p]) {
+            cpu.push_back(s.cpuMs);
             mapped.push_back(s.startMs);
             drawn.push_back(s.drawnMs);
             rss.push_back(static_cast<double>(s.peakKb));
         }
         figures.push_back({Median(mapped), *std::min_element(mapped.begin(), mapped.end()),
                            Median(drawn), *std::min_element(drawn.begin(), drawn.end()),
-                           Median(rss)});
+                           Median(cpu), Median(rss)});
         const Figures& f = figures.back();
         const std::string name(programs[p]);
-        std::printf("%-24s %11.1f ms %11.1f ms %11.1f ms %11.1f ms %14.0f\n",
+        std::printf("%-24s %11.1f ms %11.1f ms %11.1f ms %11.1f ms %11.1f ms %14.0f\n",
                     name.substr(name.find_last_of('/') + 1).c_str(), f.mappedMedian, f.mappedMin,
-                    f.drawnMedian, f.drawnMin, f.peakKb);
+                    f.drawnMedian, f.drawnMin, f.cpuMedian, f.peakKb);
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
         // On a loaded machine the medians drift with the load; the minimums show the work itself.
         const Figures& a = figures[0];
         const Figures& b = figures[p];
         const std::string name(programs[p]);
-        std::printf("ratio to %-15s %11.2f x  %11.2f x  %11.2f x  %11.2f x  %11.2f x\n",
+        std::printf("ratio to %-15s %11.2f x  %11.2f x  %11.2f x  %11.2f x  %11.2f x  %11.2f x\n",
                     name.substr(name.find_last_of('/') + 1).c_str(),
                     a.mappedMedian / b.mappedMedian, a.mappedMin / b.mappedMin,
-                    a.drawnMedian / b.drawnMedian, a.drawnMin / b.drawnMin, a.peakKb / b.peakKb);
+                    a.drawnMedian / b.drawnMedian, a.drawnMin / b.drawnMin,
+                    a.cpuMedian / b.cpuMedian, a.peakKb / b.peakKb);
     }
     xcb_disconnect(connection);
     return 0;
