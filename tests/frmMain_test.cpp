@@ -10,6 +10,7 @@
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
+#include "platform/WarningBeep.h"
 #include "uConv.h"
 #include "uConvPanel.h"
 #include "uMisc.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -91,6 +93,7 @@ private slots:
     void outcomes();
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
     void minusToggles();
+    void altLettersOpenMenusOrAreRefused();
     void enteringTheTargetMakesItTheSource();
     void enteringANotConvertedTargetLosesTheFormerSource();
     void failedTargetEnteredAndLeftKeepsRedText();
@@ -356,6 +359,45 @@ void TestFrmMain::minusToggles() {
     QCOMPARE(form_->edValue1->text(), D("12.5"));
     QCOMPARE(form_->edValue2->text(), D("12.5000"));
     QCOMPARE(UserPrefs.PrefValue1, 12.5);
+}
+
+void TestFrmMain::altLettersOpenMenusOrAreRefused() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("1"));
+    RealSpinEdit* field = form_->edValue1;
+    field->selectAll();
+
+    // A letter that no menu takes: refused with a beep, the number stays whole and selected.
+    const int beepsBefore = platform::WarningBeepCount();
+    QTest::keyClick(field, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 1);
+    QCOMPARE(field->text(), D("1"));
+    QCOMPARE(field->selectedText(), D("1"));
+    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+
+    // The menus' own letters still open them from the field, and the field is left untouched.
+    auto* file = form_->findChild<QMenu*>(QStringLiteral("Fichier1"));
+    QVERIFY(file != nullptr);
+    QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QCOMPARE(field->floatValue(), 1.0);
+
+    // The same in a decimals spinner.
+    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
+    QVERIFY(spinner->hasFocus());
+    QTest::keyClick(spinner, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(spinner->text(), QStringLiteral("4"));
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 2);
+    auto* help = form_->findChild<QMenu*>(QStringLiteral("Aide1"));
+    QVERIFY(help != nullptr);
+    QTest::keyClick(spinner, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(help->isVisible());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QCOMPARE(spinner->text(), QStringLiteral("4"));
 }
 
 void TestFrmMain::enteringTheTargetMakesItTheSource() {

@@ -4,6 +4,7 @@
 
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
+#include "TypedKey.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
@@ -152,15 +153,24 @@ void IntSpinEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const auto typed = event->text().toUcs4();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!command && typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
+    if (typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
         const char32_t ch = typed.front();
-        if (ch == U'-' || ch == U'+') {
-            return; // unsigned: swallowed without a sound
-        }
-        if (ch < U'0' || ch > U'9') {
+        switch (CharacterKind(event->modifiers())) {
+        case KeyKind::Command:
+            break;
+        case KeyKind::MenuLetter:
+            // A menu letter that no menu took: refused.
             WarningBeep();
             return;
+        case KeyKind::Typed:
+            if (ch == U'-' || ch == U'+') {
+                return; // unsigned: swallowed without a sound
+            }
+            if (ch < U'0' || ch > U'9') {
+                WarningBeep();
+                return;
+            }
+            break;
         }
     }
     QLineEdit::keyPressEvent(event);

@@ -4,6 +4,7 @@
 
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
+#include "TypedKey.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
@@ -283,10 +284,20 @@ void RealSpinEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const auto typed = event->text().toUcs4();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!command && typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
-        if (filterCharacter(typed.front())) {
+    if (typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
+        switch (CharacterKind(event->modifiers())) {
+        case KeyKind::Command:
+            break;
+        case KeyKind::MenuLetter:
+            // No menu took the letter (the menus' own come as shortcuts, before the key reaches
+            // the field): it is refused like any other stray character.
+            WarningBeep();
             return;
+        case KeyKind::Typed:
+            if (filterCharacter(typed.front())) {
+                return;
+            }
+            break;
         }
     }
     QLineEdit::keyPressEvent(event);
