@@ -105,6 +105,7 @@ private slots:
     void spinnerTypedOutOfRangeIsBroughtBackOnLeaving();
     void downButtonOfTheOtherFieldFocusesFirstThenSteps();
     void unitChosenWithMouseAndKeyboard();
+    void theUserCannotEmptyAUnitList();
     void selectionOutsideTheCatalogueShowsNoShortName_data();
     void selectionOutsideTheCatalogueShowsNoShortName();
     void tabOrder();
@@ -596,6 +597,32 @@ void TestFrmMain::unitChosenWithMouseAndKeyboard() {
     QCOMPARE(form_->lstUnits1->itemIndex(), int(UnitVpp));
     QCOMPARE(form_->lblUnit1->text(), QStringLiteral("Vcac (Vpp)"));
     QCOMPARE(form_->edValue2->text(), D("-6.8124"));
+}
+
+void TestFrmMain::theUserCannotEmptyAUnitList() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("1"));
+    ListBox* list = form_->lstUnits2;
+    const QRect row = list->visualItemRect(list->item(UnitVpp));
+    const QPoint belowTheRows(row.center().x(), list->viewport()->height() - 3);
+    QVERIFY(list->indexAt(belowTheRows) == QModelIndex());
+
+    int clicks = 0;
+    list->OnClick = [&](QObject*) { ++clicks; };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, belowTheRows);
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QCOMPARE(clicks, 0);
+    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("Vcac (Vpp)"));
+    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+
+    // Moving the selection still raises the click.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->itemIndex(), int(UnitVpp) + 1);
+    QCOMPARE(clicks, 1);
 }
 
 void TestFrmMain::selectionOutsideTheCatalogueShowsNoShortName_data() {
