@@ -94,6 +94,7 @@ private slots:
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
     void minusToggles();
     void altLettersOpenMenusOrAreRefused();
+    void theMenuBarDoesNotLeaveTheField();
     void enteringTheTargetMakesItTheSource();
     void enteringANotConvertedTargetLosesTheFormerSource();
     void failedTargetEnteredAndLeftKeepsRedText();
@@ -383,7 +384,7 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     QTRY_VERIFY(file->isVisible());
     QTest::keyClick(file, Qt::Key_Escape);
     QTRY_VERIFY(!file->isVisible());
-    QCOMPARE(field->floatValue(), 1.0);
+    QCOMPARE(field->text(), D("1"));
 
     // The same in a decimals spinner.
     IntSpinEdit* spinner = form_->seEdValue1Precision;
@@ -399,6 +400,53 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     QTest::keyClick(help, Qt::Key_Escape);
     QTRY_VERIFY(!help->isVisible());
     QCOMPARE(spinner->text(), QStringLiteral("4"));
+}
+
+// Alt pressed alone hands the keyboard to the menu bar, which gives it back on Escape: the field
+// was never left, so it is neither re-formatted nor entered again, and typing goes on where it was.
+void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("12"));
+    RealSpinEdit* field = form_->edValue1;
+    int entries = 0;
+    field->OnEnter = [&](QObject* sender) {
+        ++entries;
+        form_->edValue1Enter(sender);
+    };
+    QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), form_->menuBar());
+    QCOMPARE(field->text(), D("12"));
+    QTest::keyClick(form_->menuBar(), Qt::Key_Escape);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(entries, 0);
+    QCOMPARE(field->selectedText(), QString());
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QCOMPARE(field->text(), D("123"));
+    QCOMPARE(field->color(), Black);
+
+    // Going from the menu bar to the other field leaves this one first, as a direct move does.
+    QStringList seen;
+    form_->edValue2->OnEnter = [&](QObject* sender) {
+        seen << field->text();
+        form_->edValue1Enter(sender);
+    };
+    QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mouseClick(form_->edValue2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(form_->edValue2->hasFocus());
+    QCOMPARE(seen, QStringList{D("123.0000")});
+    QCOMPARE(form_->edValue2->tag(), 1);
+
+    // A decimals spinner keeps a typed number out of range until it is really left.
+    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
+    spinner->selectAll();
+    QTest::keyClicks(spinner, QStringLiteral("25"));
+    QTest::keyClick(spinner, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(form_->menuBar(), Qt::Key_Escape);
+    QVERIFY(spinner->hasFocus());
+    QCOMPARE(spinner->text(), QStringLiteral("25"));
+    QTest::keyClick(spinner, Qt::Key_Tab);
+    QCOMPARE(spinner->text(), QStringLiteral("10"));
 }
 
 void TestFrmMain::enteringTheTargetMakesItTheSource() {

@@ -2,6 +2,7 @@
 // Stands for the whole-number spin field used for the number of decimals.
 #include "IntSpinEdit.h"
 
+#include "FieldEntry.h"
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
 #include "TypedKey.h"
@@ -35,6 +36,11 @@ IntSpinEdit::IntSpinEdit(QWidget* parent) : QLineEdit(parent) {
     setFont(font);
     setTextMargins(0, 0, SpinButtons::ButtonWidth, 0);
 
+    entry_ = new FieldEntry(this, [this] {
+        if (focused_) {
+            leave();
+        }
+    });
     buttons_ = new SpinButtons(this);
     buttons_->OnPress = [this] {
         if (!hasFocus()) {
@@ -119,12 +125,12 @@ void IntSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void IntSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    const bool stays = (event->reason() == Qt::ActiveWindowFocusReason ||
-                        event->reason() == Qt::PopupFocusReason) &&
-                       window()->focusWidget() == this && isVisible() && isEnabled();
-    if (!focused_ || stays) {
-        return;
+    if (focused_ && !entry_->keepsEntry(event)) {
+        leave();
     }
+}
+
+void IntSpinEdit::leave() {
     focused_ = false;
     fontColor_ = rememberedFontColor_;
     applyColours();

@@ -10,6 +10,7 @@
 
 namespace platform {
 
+class FieldEntry;
 class SpinButtons;
 
 class IntSpinEdit : public QLineEdit {
@@ -58,8 +59,11 @@ protected:
 private:
     void applyColours();
     void addToValue(long long amount);
+    // Back to the text colour of before the focus; a typed number out of range to its bound.
+    void leave();
 
     SpinButtons* buttons_ = nullptr;
+    FieldEntry* entry_ = nullptr;
     int minValue_ = 0;
     int maxValue_ = 10;
     int increment_ = 1;

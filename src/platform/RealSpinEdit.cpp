@@ -2,6 +2,7 @@
 // Stands for the real-number spin field with a caption label above it.
 #include "RealSpinEdit.h"
 
+#include "FieldEntry.h"
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
 #include "TypedKey.h"
@@ -54,6 +55,11 @@ RealSpinEdit::RealSpinEdit(QWidget* parent) : QLineEdit(parent) {
     // The text area ends left of the spin buttons and above the bottom line.
     setTextMargins(1, 1, SpinButtons::ButtonWidth + 1, 1);
 
+    entry_ = new FieldEntry(this, [this] {
+        if (focused_) {
+            leave();
+        }
+    });
     buttons_ = new SpinButtons(this);
     buttons_->OnPress = [this] {
         if (!hasFocus()) {
@@ -211,11 +217,9 @@ void RealSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void RealSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Another window or a popup menu taking the focus for a while does not leave the field.
-    const bool stays = (event->reason() == Qt::ActiveWindowFocusReason ||
-                        event->reason() == Qt::PopupFocusReason) &&
-                       window()->focusWidget() == this && isVisible() && isEnabled();
-    if (focused_ && !stays) {
+    // Another window, a popup menu or the menu bar taking the focus for a while does not leave
+    // the field.
+    if (focused_ && !entry_->keepsEntry(event)) {
         leave();
     }
 }

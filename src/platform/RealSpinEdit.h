@@ -14,6 +14,7 @@ class QTimer;
 
 namespace platform {
 
+class FieldEntry;
 class SpinButtons;
 
 class RealSpinEdit : public QLineEdit {
@@ -95,6 +96,7 @@ private:
     // The label lives in the field's parent; it goes with the field.
     QPointer<QLabel> caption_;
     SpinButtons* buttons_ = nullptr;
+    FieldEntry* entry_ = nullptr;
     int precision_ = 4;
     int tag_ = 0;
     double increment_ = 1.0;
