@@ -187,7 +187,14 @@ void TestIntSpinEdit::wheelAndButtonsStep() {
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.spinner, &down);
     QCOMPARE(form.spinner->text(), QStringLiteral("3"));
-    QCOMPARE(form.texts, (QStringList{"5", "4", "3"}));
+    // Half a notch does nothing yet; the second half steps.
+    for (const char* expected : {"3", "4"}) {
+        QWheelEvent half(at, form.spinner->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.spinner, &half);
+        QCOMPARE(form.spinner->text(), QString::fromLatin1(expected));
+    }
+    QCOMPARE(form.texts, (QStringList{"5", "4", "3", "4"}));
 }
 
 void TestIntSpinEdit::leavingBringsATypedNumberIntoRange_data() {

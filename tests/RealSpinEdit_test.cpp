@@ -479,6 +479,13 @@ void TestRealSpinEdit::keysAndWheelStep() {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel.first, &up);
     QCOMPARE(panel.first->text(), QStringLiteral("1,5000"));
+    // A fine wheel steps once per notch that its turns add up to.
+    for (const int delta : {-40, -40, -40, -60, -60, -60, -60}) {
+        QWheelEvent fine(at, panel.first->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel.first, &fine);
+    }
+    QCOMPARE(panel.first->text(), QStringLiteral("-1,5000"));
     // The field without the focus leaves the wheel alone.
     QWheelEvent other(at, panel.second->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);

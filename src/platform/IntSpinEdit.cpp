@@ -188,7 +188,9 @@ void IntSpinEdit::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    stepBy(delta > 0 ? 1 : -1);
+    if (const int notches = wheel_.add(delta); notches != 0) {
+        stepBy(notches);
+    }
     event->accept();
 }
 

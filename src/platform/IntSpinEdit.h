@@ -3,6 +3,8 @@
 // two spin buttons, a range it keeps on writes and on leaving, and a change handler.
 #pragma once
 
+#include "SpinButtons.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -11,7 +13,6 @@
 namespace platform {
 
 class FieldEntry;
-class SpinButtons;
 
 class IntSpinEdit : public QLineEdit {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
 
     SpinButtons* buttons_ = nullptr;
     FieldEntry* entry_ = nullptr;
+    WheelNotches wheel_;
     int minValue_ = 0;
     int maxValue_ = 10;
     int increment_ = 1;

@@ -314,7 +314,9 @@ void RealSpinEdit::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    stepBy(delta > 0 ? 1 : -1);
+    if (const int notches = wheel_.add(delta); notches != 0) {
+        stepBy(notches);
+    }
     event->accept();
 }
 

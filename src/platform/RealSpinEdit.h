@@ -3,6 +3,8 @@
 // spin buttons, a key filter that keeps the text a number, focus colours and a detachable handler.
 #pragma once
 
+#include "SpinButtons.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,7 +17,6 @@ class QTimer;
 namespace platform {
 
 class FieldEntry;
-class SpinButtons;
 
 class RealSpinEdit : public QLineEdit {
     Q_OBJECT
@@ -97,6 +98,7 @@ private:
     QPointer<QLabel> caption_;
     SpinButtons* buttons_ = nullptr;
     FieldEntry* entry_ = nullptr;
+    WheelNotches wheel_;
     int precision_ = 4;
     int tag_ = 0;
     double increment_ = 1.0;
