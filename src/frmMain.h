@@ -97,6 +97,8 @@ private:
     // Opens the file with the desktop's program for it; every failure is silently ignored.
     void OpenDocument(const QString& FileName);
     void CentreOnScreen();
+    // PrefValue1 takes side 1's number as the latest recalculation left it.
+    void KeepValue1();
 
     bool shown_ = false;
 };

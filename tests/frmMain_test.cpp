@@ -472,14 +472,21 @@ void TestFrmMain::enteringTheTargetMakesItTheSource() {
         QCOMPARE(arrow->direction(), ArrowIndicator::pdLeft);
         QCOMPARE(arrow->paletteHigh(), Lime);
     }
-    // The recalculation's write into side 1 is not recorded: side 1 showed 1,0000 before.
-    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    // The stored left-hand number is the one side 1 shows, also when the recalculation wrote it.
+    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.9899").toStdString()).value());
 
-    // Typing on side 2 records side 1 as it stood before the keystroke's recalculation.
+    // Typing on side 2: each keystroke's result on side 1 is recorded.
     QTest::keyClicks(form_->edValue2, QStringLiteral("2"));
     QCOMPARE(form_->edValue2->text(), QStringLiteral("2"));
     QCOMPARE(form_->edValue1->text(), D("0.7071"));
-    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.9899").toStdString()).value());
+    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.7071").toStdString()).value());
+    // So does a unit chosen for side 1 while side 2 is the source.
+    QTest::mouseClick(form_->lstUnits1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form_->lstUnits1->visualItemRect(form_->lstUnits1->item(UnitVp)).center());
+    QCOMPARE(form_->edValue1->text(), D("1.0000"));
+    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    QCOMPARE(form_->edValue2->tag(), 1);
+    form_->edValue2->setFocus(Qt::MouseFocusReason);
 
     // Back to the left side: its number converts into the right side again.
     QTest::keyClick(form_->edValue2, Qt::Key_Backtab);
