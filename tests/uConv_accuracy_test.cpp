@@ -91,6 +91,10 @@ std::vector<double> SourceValues() {
         {-6469.9264192794326, -6469.9264192794317},       // 5 -> 11
         {-49330, -49320},                                 // 3 -> 7: 10^4933 overflows
         {Tiny, 2 * Tiny},                                 // the logarithm's floor
+        // Ratios and voltages near 1, whose logarithm takes the near-1 method up to 0.1 away.
+        {std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0)},
+        {1 - 1E-12, 1 + 1E-9},
+        {0.9, 1.1},
     };
     for (const auto& [below, above] : thresholds) {
         values.push_back(below);
@@ -122,6 +126,14 @@ bool EndsInLogarithm(uConv::UnitIndex to) {
     using namespace uConv;
     return to == UnitDbm50 || to == UnitDbm600 || to == UnitDbu || to == UnitDbv ||
            to == UnitDbVoltage || to == UnitDbPower;
+}
+
+// Of those, the ones whose logarithm takes a quotient rounded in extended precision (q ÷ 1 mW,
+// v ÷ √0.6): only there do the last bits show. The logarithm of a double near 1 (dBV, the ratios)
+// keeps every digit through the near-1 method and is held to one unit in the last place.
+bool LogarithmOfAQuotient(uConv::UnitIndex to) {
+    using namespace uConv;
+    return to == UnitDbm50 || to == UnitDbm600 || to == UnitDbu;
 }
 
 // What the last bits of the extended arithmetic can make of a level near zero: a relative error
@@ -177,7 +189,7 @@ Agreement Compare(uConv::UnitIndex from, uConv::UnitIndex to, double x, double v
         if (WithinOneUlp(value, r.Exact)) {
             return true;
         }
-        return EndsInLogarithm(to) &&
+        return LogarithmOfAQuotient(to) &&
                fabsq(static_cast<Quad>(value) - r.Exact) <= static_cast<Quad>(CancellationNoise);
     };
     // Of the ways the close roundings can go, the one nearest to the engine's value.
