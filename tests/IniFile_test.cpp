@@ -459,6 +459,36 @@ TEST_P(IniFilePermissionTest, SaveKeepsPermissions) {
 INSTANTIATE_TEST_SUITE_P(Modes, IniFilePermissionTest,
                          ::testing::Values(0600, 0640, 0664, 0755, 0200, 0020));
 
+// Root saving another user's file (the program started once with sudo): the file must stay that
+// user's, or his own later saves would find it unwritable and silently stop.
+TEST_F(IniFileTest, SaveByRootKeepsTheOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may save a file that belongs to someone else";
+    }
+    // A folder where the owner may save as well.
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
+    Put(Path(), "[S]\na=1\n");
+    const QByteArray name = QFile::encodeName(Path());
+    ASSERT_EQ(chown(name.constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(name.constData(), 0644), 0);
+    IniFile(Path()).WriteString("S", "a", "2");
+    struct stat after {};
+    ASSERT_EQ(stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(Get(Path()), "[S]\na=2\n");
+    // And the owner can go on saving.
+    EXPECT_EQ(InChild(
+                  [&] {
+                      IniFile(Path()).WriteString("S", "a", "3");
+                      return 0;
+                  },
+                  true),
+              0);
+    EXPECT_EQ(Get(Path()), "[S]\na=3\n");
+}
+
 // A folder that refuses new files but holds a writable file: the file is written in place rather
 // than not at all. Root may create files in any folder, so the write runs as "nobody" then.
 TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {

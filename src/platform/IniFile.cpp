@@ -10,6 +10,10 @@
 #include <QSaveFile>
 
 #include <optional>
+#include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -87,9 +91,11 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     // read is never replaced by a file holding only the new entry.
     QByteArray old;
     std::optional<QFileDevice::Permissions> permissions;
+    std::optional<std::pair<uid_t, gid_t>> owner;
     const QFileInfo info(fileName_); // follows a symbolic link to its target
     if (info.exists()) {
         permissions = info.permissions() & FileModeBits;
+        owner = {info.ownerId(), info.groupId()};
         if (!info.isFile() || IsReadOnly(info)) {
             throw IniWriteError(fileName_);
         }
@@ -124,6 +130,17 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     }
     if (!file.commit()) {
         throw IniWriteError(fileName_);
+    }
+    // The new file belongs to whoever saved it. It goes back to the old file's owner and group
+    // (which root may always do, and others at least for a group of their own), so that a save by
+    // another user, root above all, does not leave the owner a file he may no longer write.
+    const QFileInfo saved(fileName_);
+    if (owner && (saved.ownerId() != owner->first || saved.groupId() != owner->second)) {
+        const QByteArray name = QFile::encodeName(fileName_);
+        if (::chown(name.constData(), owner->first, owner->second) != 0) {
+            [[maybe_unused]] const int groupOnly =
+                ::chown(name.constData(), static_cast<uid_t>(-1), owner->second);
+        }
     }
     // The new file gets the old one's permissions, except that QSaveFile always grants its owner
     // reading and writing; a file the owner could not read keeps that restriction.
