@@ -526,6 +526,41 @@ TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {
     ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
 }
 
+// The same locked folder with a full disk: written in place, the file must still never be left
+// cut short. The old contents come back and the write fails.
+TEST_F(IniFileTest, LockedFolderWithFullDiskKeepsTheOldFile) {
+    const QString folder = Path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/conv.ini");
+    const QByteArray before = "; mine\n[S]\na=1\n[T]\nb=2\n";
+    Put(file, before);
+    const QByteArray folderName = QFile::encodeName(folder);
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0666), 0);
+    ASSERT_EQ(chmod(folderName.constData(), 0555), 0);
+
+    const int code = InChild(
+        [&] {
+            try {
+                IniFile(file).WriteString("S", "a", QString(4096, u'9'));
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 1;
+        },
+        geteuid() == 0,
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t size = static_cast<rlim_t>(before.size()) + 8;
+            const rlimit limit{size, size};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
+    EXPECT_EQ(code, 0) << "the write did not report the full disk";
+    EXPECT_EQ(Get(file), before);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
+}
+
 // A file that may be written but not read: replacing it would keep only the new entry, so the
 // write is refused and the file left as it is.
 TEST_F(IniFileTest, UnreadableFileIsNeverReplaced) {
