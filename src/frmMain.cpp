@@ -13,6 +13,7 @@
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
+#include "platform/WindowPlacement.h"
 #include "uConvPanel.h"
 #include "uMisc.h"
 #include "uRes.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <cstdint>
@@ -382,7 +382,7 @@ void TfmMain::showEvent(QShowEvent* event) {
         FormShow(this);
         if (!shown_) {
             shown_ = true;
-            CentreOnScreen();
+            platform::CentreOnScreen(*this);
         }
     }
     QMainWindow::showEvent(event);
@@ -413,14 +413,4 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
         platform::LoadRegionalSettings();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfmMain::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
 }
