@@ -6,14 +6,13 @@
 #include "platform/GradientFill.h"
 #include "platform/RichTextLabel.h"
 #include "platform/ScrollText.h"
+#include "platform/WindowPlacement.h"
 #include "uAppIcon.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -181,19 +180,8 @@ void TfmAbout::done(int result) {
 void TfmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        CentreOnScreen();
+        platform::CentreOnScreen(*this);
     }
-}
-
-void TfmAbout::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    // The whole window, title bar included, as far as the window system has told its frame.
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent* event) {

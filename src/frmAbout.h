@@ -65,5 +65,4 @@ protected:
 
 private:
     void BuildControls();
-    void CentreOnScreen();
 };

@@ -13,6 +13,7 @@
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
+#include "platform/WindowPlacement.h"
 #include "uConvPanel.h"
 #include "uMisc.h"
 #include "uRes.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QShowEvent>
 
 #include <cstdint>
@@ -243,12 +243,21 @@ void TfmMain::edValue1Enter(QObject* Sender) {
     }
     VrArrow2->setDirection(VrArrow1->direction());
     DoConvert();
+    KeepValue1();
 }
 
 void TfmMain::edValue1Change(QObject* /*Sender*/) {
     // Side 1's number, whichever field changed.
     UserPrefs.PrefValue1 = edValue1->floatValue();
     DoConvert();
+    KeepValue1();
+}
+
+void TfmMain::KeepValue1() {
+    // With side 2 the source, the recalculation has just written side 1: the stored number is the
+    // one side 1 shows now, not the one it showed before, so that the next start shows the pair
+    // the user left.
+    UserPrefs.PrefValue1 = edValue1->floatValue();
 }
 
 void TfmMain::lstUnits1Click(QObject* Sender) {
@@ -262,6 +271,7 @@ void TfmMain::lstUnits1Click(QObject* Sender) {
         UserPrefs.PrefValue2Index = static_cast<std::uint8_t>(index);
     }
     DoConvert();
+    KeepValue1();
 }
 
 void TfmMain::seEdValue1PrecisionChange(QObject* Sender) {
@@ -372,7 +382,7 @@ void TfmMain::showEvent(QShowEvent* event) {
         FormShow(this);
         if (!shown_) {
             shown_ = true;
-            CentreOnScreen();
+            platform::CentreOnScreen(*this);
         }
     }
     QMainWindow::showEvent(event);
@@ -403,14 +413,4 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
         platform::LoadRegionalSettings();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TfmMain::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
 }

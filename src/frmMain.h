@@ -96,7 +96,8 @@ private:
     void CreateMenu();
     // Opens the file with the desktop's program for it; every failure is silently ignored.
     void OpenDocument(const QString& FileName);
-    void CentreOnScreen();
+    // PrefValue1 takes side 1's number as the latest recalculation left it.
+    void KeepValue1();
 
     bool shown_ = false;
 };

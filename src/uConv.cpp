@@ -80,11 +80,11 @@ long double X87PowerOfTwo(std::int64_t m) {
     return power;
 }
 
-// e^(hi + lo) in the 80-bit format, within two units of its last place, lo carrying the bits of
-// the argument that hi has no room for: a = (32k + j) ln2/32 + r with |r| <= ln2/64,
-// e^a = 2^k × 2^(j/32) × e^r, e^r from its Taylor series to r^7. The library's extended
-// exponential goes through the x87's slow f2xm1 and costs four times as much; a conversion pays
-// for up to three exponentials.
+// e^(hi + lo) in the 80-bit format, lo carrying the bits of the argument that hi has no room for,
+// within 2.2 units of its last place over the double range (3.7 beyond it): a = (32k + j) ln2/32 +
+// r with |r| <= ln2/64, e^a = 2^k × 2^(j/32) × e^r, e^r from its Taylor series to r^7. The
+// library's extended exponential goes through the x87's slow f2xm1 and costs four times as much; a
+// conversion pays for up to three exponentials.
 long double X87Exp(long double hi, long double lo) {
     if (!(std::fabs(hi) < 11400)) {
         return std::exp(hi + lo); // not-a-number, infinities, certain overflow or underflow
@@ -150,10 +150,10 @@ Real TenToThe(double x, int n) {
     }
 }
 
-// Natural logarithm in the 80-bit format for a positive u, within a few units of its last place:
-// u = 2^e × m, m in [1, 2) taken from the bits, F the middle of m's 64th of the octave, and
-// ln u = e ln2 + ln F + 2 atanh((m − F) / (m + F)). The library's extended logarithms cost three
-// times as much.
+// Natural logarithm in the 80-bit format for a positive u, within 8 units of its last place (the
+// worst just below 0.9, where e ln2 and ln m nearly cancel; about one elsewhere): u = 2^e × m, m in
+// [1, 2) taken from the bits, F the middle of m's 64th of the octave, and ln u = e ln2 + ln F + 2
+// atanh((m − F) / (m + F)). The library's extended logarithms cost three times as much.
 long double X87Log(long double u) {
     std::uint64_t significand = 0;
     std::uint16_t signAndExponent = 0;

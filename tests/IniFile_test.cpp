@@ -459,6 +459,36 @@ TEST_P(IniFilePermissionTest, SaveKeepsPermissions) {
 INSTANTIATE_TEST_SUITE_P(Modes, IniFilePermissionTest,
                          ::testing::Values(0600, 0640, 0664, 0755, 0200, 0020));
 
+// Root saving another user's file (the program started once with sudo): the file must stay that
+// user's, or his own later saves would find it unwritable and silently stop.
+TEST_F(IniFileTest, SaveByRootKeepsTheOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may save a file that belongs to someone else";
+    }
+    // A folder where the owner may save as well.
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
+    Put(Path(), "[S]\na=1\n");
+    const QByteArray name = QFile::encodeName(Path());
+    ASSERT_EQ(chown(name.constData(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(name.constData(), 0644), 0);
+    IniFile(Path()).WriteString("S", "a", "2");
+    struct stat after {};
+    ASSERT_EQ(stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(Get(Path()), "[S]\na=2\n");
+    // And the owner can go on saving.
+    EXPECT_EQ(InChild(
+                  [&] {
+                      IniFile(Path()).WriteString("S", "a", "3");
+                      return 0;
+                  },
+                  true),
+              0);
+    EXPECT_EQ(Get(Path()), "[S]\na=3\n");
+}
+
 // A folder that refuses new files but holds a writable file: the file is written in place rather
 // than not at all. Root may create files in any folder, so the write runs as "nobody" then.
 TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {
@@ -494,6 +524,41 @@ TEST_F(IniFileTest, LockedFolderWithWritableFileIsWrittenInPlace) {
     EXPECT_EQ(writeAs(folder + QStringLiteral("/new.ini"), "1"), 102);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
     ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
+}
+
+// The same locked folder with a full disk: written in place, the file must still never be left
+// cut short. The old contents come back and the write fails.
+TEST_F(IniFileTest, LockedFolderWithFullDiskKeepsTheOldFile) {
+    const QString folder = Path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/conv.ini");
+    const QByteArray before = "; mine\n[S]\na=1\n[T]\nb=2\n";
+    Put(file, before);
+    const QByteArray folderName = QFile::encodeName(folder);
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0666), 0);
+    ASSERT_EQ(chmod(folderName.constData(), 0555), 0);
+
+    const int code = InChild(
+        [&] {
+            try {
+                IniFile(file).WriteString("S", "a", QString(4096, u'9'));
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 1;
+        },
+        geteuid() == 0,
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t size = static_cast<rlim_t>(before.size()) + 8;
+            const rlimit limit{size, size};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
+    EXPECT_EQ(code, 0) << "the write did not report the full disk";
+    EXPECT_EQ(Get(file), before);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
 }
 
 // A file that may be written but not read: replacing it would keep only the new entry, so the

@@ -109,26 +109,35 @@ void TestIntSpinEdit::writeKeepsTheRange() {
 
 void TestIntSpinEdit::keyFilter_data() {
     QTest::addColumn<QChar>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("beeps");
-    QTest::newRow("digit") << QChar('2') << "42" << false;
-    QTest::newRow("minus") << QChar('-') << "4" << false;
-    QTest::newRow("plus") << QChar('+') << "4" << false;
-    QTest::newRow("letter") << QChar('x') << "4" << true;
-    QTest::newRow("comma") << QChar(',') << "4" << true;
-    QTest::newRow("point") << QChar('.') << "4" << true;
-    QTest::newRow("space") << QChar(' ') << "4" << true;
+    const int alt = Qt::AltModifier;
+    // A key with Alt that reaches the spinner belongs to no menu.
+    QTest::newRow("Alt+letter") << QChar('z') << alt << "4" << true;
+    QTest::newRow("Alt+digit") << QChar('2') << alt << "4" << true;
+    QTest::newRow("Alt+minus") << QChar('-') << alt << "4" << true;
+    // Ctrl with Alt stands for AltGr, which types.
+    QTest::newRow("AltGr digit") << QChar('2') << (alt | int(Qt::ControlModifier)) << "42" << false;
+    QTest::newRow("digit") << QChar('2') << 0 << "42" << false;
+    QTest::newRow("minus") << QChar('-') << 0 << "4" << false;
+    QTest::newRow("plus") << QChar('+') << 0 << "4" << false;
+    QTest::newRow("letter") << QChar('x') << 0 << "4" << true;
+    QTest::newRow("comma") << QChar(',') << 0 << "4" << true;
+    QTest::newRow("point") << QChar('.') << 0 << "4" << true;
+    QTest::newRow("space") << QChar(' ') << 0 << "4" << true;
 }
 
 void TestIntSpinEdit::keyFilter() {
     QFETCH(QChar, key);
+    QFETCH(int, modifiers);
     QFETCH(QString, expected);
     QFETCH(bool, beeps);
     platform::IntSpinEdit spinner;
     spinner.setValue(4);
     spinner.setCursorPosition(1);
     const int beepsBefore = platform::WarningBeepCount();
-    QTest::keyClick(&spinner, key.toLatin1());
+    QTest::keyClick(&spinner, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(spinner.text(), expected);
     QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
     // Backspace passes.
@@ -178,7 +187,14 @@ void TestIntSpinEdit::wheelAndButtonsStep() {
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.spinner, &down);
     QCOMPARE(form.spinner->text(), QStringLiteral("3"));
-    QCOMPARE(form.texts, (QStringList{"5", "4", "3"}));
+    // Half a notch does nothing yet; the second half steps.
+    for (const char* expected : {"3", "4"}) {
+        QWheelEvent half(at, form.spinner->mapToGlobal(at), QPoint(), QPoint(0, 60), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.spinner, &half);
+        QCOMPARE(form.spinner->text(), QString::fromLatin1(expected));
+    }
+    QCOMPARE(form.texts, (QStringList{"5", "4", "3", "4"}));
 }
 
 void TestIntSpinEdit::leavingBringsATypedNumberIntoRange_data() {

@@ -86,6 +86,8 @@ private slots:
 
     void keyFilter_data();
     void keyFilter();
+    void modifiedKeys_data();
+    void modifiedKeys();
     void readNumber_data();
     void readNumber();
     void writeNumber_data();
@@ -196,6 +198,54 @@ void TestRealSpinEdit::keyFilter() {
     }
     QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
     QCOMPARE(changes, expected == text ? 0 : 1);
+}
+
+// A key held with Alt that reaches the field belongs to no menu; with Ctrl it is an editing
+// command; with both (AltGr) it types its character.
+void TestRealSpinEdit::modifiedKeys_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QChar>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("allSelected");
+    QTest::addColumn<bool>("beeps");
+
+    const int alt = Qt::AltModifier;
+    const int ctrl = Qt::ControlModifier;
+    // clang-format off
+    QTest::newRow("Alt+letter") << alt << QChar('z') << "12,5" << true << true;
+    QTest::newRow("Alt+Shift+letter") << (alt | int(Qt::ShiftModifier)) << QChar('Z') << "12,5" << true << true;
+    QTest::newRow("Alt+digit") << alt << QChar('7') << "12,5" << true << true;
+    QTest::newRow("Alt+minus") << alt << QChar('-') << "12,5" << true << true;
+    QTest::newRow("Alt+separator") << alt << QChar(',') << "12,5" << true << true;
+    QTest::newRow("Ctrl+A selects all") << ctrl << QChar('a') << "12,5" << true << false;
+    QTest::newRow("AltGr digit typed") << (alt | ctrl) << QChar('7') << "7" << false << false;
+    QTest::newRow("AltGr letter refused") << (alt | ctrl) << QChar('e') << "12,5" << true << true;
+    // clang-format on
+}
+
+void TestRealSpinEdit::modifiedKeys() {
+    QFETCH(int, modifiers);
+    QFETCH(QChar, key);
+    QFETCH(QString, expected);
+    QFETCH(bool, allSelected);
+    QFETCH(bool, beeps);
+
+    platform::RealSpinEdit field;
+    field.setText(QStringLiteral("12,5"));
+    field.selectAll();
+    if (key == u'a') {
+        field.setCursorPosition(1);
+    }
+    int changes = 0;
+    field.OnChange = [&](QObject*) { ++changes; };
+    const int beepsBefore = platform::WarningBeepCount();
+
+    QTest::keyClick(&field, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.selectedText() == field.text(), allSelected);
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
 }
 
 void TestRealSpinEdit::readNumber_data() {
@@ -429,6 +479,13 @@ void TestRealSpinEdit::keysAndWheelStep() {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel.first, &up);
     QCOMPARE(panel.first->text(), QStringLiteral("1,5000"));
+    // A fine wheel steps once per notch that its turns add up to.
+    for (const int delta : {-40, -40, -40, -60, -60, -60, -60}) {
+        QWheelEvent fine(at, panel.first->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel.first, &fine);
+    }
+    QCOMPARE(panel.first->text(), QStringLiteral("-1,5000"));
     // The field without the focus leaves the wheel alone.
     QWheelEvent other(at, panel.second->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -10,6 +10,7 @@
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
+#include "platform/WarningBeep.h"
 #include "uConv.h"
 #include "uConvPanel.h"
 #include "uMisc.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -91,6 +93,8 @@ private slots:
     void outcomes();
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
     void minusToggles();
+    void altLettersOpenMenusOrAreRefused();
+    void theMenuBarDoesNotLeaveTheField();
     void enteringTheTargetMakesItTheSource();
     void enteringANotConvertedTargetLosesTheFormerSource();
     void failedTargetEnteredAndLeftKeepsRedText();
@@ -102,6 +106,7 @@ private slots:
     void spinnerTypedOutOfRangeIsBroughtBackOnLeaving();
     void downButtonOfTheOtherFieldFocusesFirstThenSteps();
     void unitChosenWithMouseAndKeyboard();
+    void theUserCannotEmptyAUnitList();
     void selectionOutsideTheCatalogueShowsNoShortName_data();
     void selectionOutsideTheCatalogueShowsNoShortName();
     void tabOrder();
@@ -358,6 +363,92 @@ void TestFrmMain::minusToggles() {
     QCOMPARE(UserPrefs.PrefValue1, 12.5);
 }
 
+void TestFrmMain::altLettersOpenMenusOrAreRefused() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("1"));
+    RealSpinEdit* field = form_->edValue1;
+    field->selectAll();
+
+    // A letter that no menu takes: refused with a beep, the number stays whole and selected.
+    const int beepsBefore = platform::WarningBeepCount();
+    QTest::keyClick(field, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 1);
+    QCOMPARE(field->text(), D("1"));
+    QCOMPARE(field->selectedText(), D("1"));
+    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+
+    // The menus' own letters still open them from the field, and the field is left untouched.
+    auto* file = form_->findChild<QMenu*>(QStringLiteral("Fichier1"));
+    QVERIFY(file != nullptr);
+    QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QCOMPARE(field->text(), D("1"));
+
+    // The same in a decimals spinner.
+    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
+    QVERIFY(spinner->hasFocus());
+    QTest::keyClick(spinner, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(spinner->text(), QStringLiteral("4"));
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 2);
+    auto* help = form_->findChild<QMenu*>(QStringLiteral("Aide1"));
+    QVERIFY(help != nullptr);
+    QTest::keyClick(spinner, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(help->isVisible());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    QCOMPARE(spinner->text(), QStringLiteral("4"));
+}
+
+// Alt pressed alone hands the keyboard to the menu bar, which gives it back on Escape: the field
+// was never left, so it is neither re-formatted nor entered again, and typing goes on where it was.
+void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("12"));
+    RealSpinEdit* field = form_->edValue1;
+    int entries = 0;
+    field->OnEnter = [&](QObject* sender) {
+        ++entries;
+        form_->edValue1Enter(sender);
+    };
+    QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), form_->menuBar());
+    QCOMPARE(field->text(), D("12"));
+    QTest::keyClick(form_->menuBar(), Qt::Key_Escape);
+    QVERIFY(field->hasFocus());
+    QCOMPARE(entries, 0);
+    QCOMPARE(field->selectedText(), QString());
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QCOMPARE(field->text(), D("123"));
+    QCOMPARE(field->color(), Black);
+
+    // Going from the menu bar to the other field leaves this one first, as a direct move does.
+    QStringList seen;
+    form_->edValue2->OnEnter = [&](QObject* sender) {
+        seen << field->text();
+        form_->edValue1Enter(sender);
+    };
+    QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mouseClick(form_->edValue2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(form_->edValue2->hasFocus());
+    QCOMPARE(seen, QStringList{D("123.0000")});
+    QCOMPARE(form_->edValue2->tag(), 1);
+
+    // A decimals spinner keeps a typed number out of range until it is really left.
+    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
+    spinner->selectAll();
+    QTest::keyClicks(spinner, QStringLiteral("25"));
+    QTest::keyClick(spinner, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(form_->menuBar(), Qt::Key_Escape);
+    QVERIFY(spinner->hasFocus());
+    QCOMPARE(spinner->text(), QStringLiteral("25"));
+    QTest::keyClick(spinner, Qt::Key_Tab);
+    QCOMPARE(spinner->text(), QStringLiteral("10"));
+}
+
 void TestFrmMain::enteringTheTargetMakesItTheSource() {
     selectUnits(UnitVrms, UnitVpp);
     setDecimals(form_->seEdValue2Precision, 1);
@@ -381,14 +472,21 @@ void TestFrmMain::enteringTheTargetMakesItTheSource() {
         QCOMPARE(arrow->direction(), ArrowIndicator::pdLeft);
         QCOMPARE(arrow->paletteHigh(), Lime);
     }
-    // The recalculation's write into side 1 is not recorded: side 1 showed 1,0000 before.
-    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    // The stored left-hand number is the one side 1 shows, also when the recalculation wrote it.
+    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.9899").toStdString()).value());
 
-    // Typing on side 2 records side 1 as it stood before the keystroke's recalculation.
+    // Typing on side 2: each keystroke's result on side 1 is recorded.
     QTest::keyClicks(form_->edValue2, QStringLiteral("2"));
     QCOMPARE(form_->edValue2->text(), QStringLiteral("2"));
     QCOMPARE(form_->edValue1->text(), D("0.7071"));
-    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.9899").toStdString()).value());
+    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.7071").toStdString()).value());
+    // So does a unit chosen for side 1 while side 2 is the source.
+    QTest::mouseClick(form_->lstUnits1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form_->lstUnits1->visualItemRect(form_->lstUnits1->item(UnitVp)).center());
+    QCOMPARE(form_->edValue1->text(), D("1.0000"));
+    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    QCOMPARE(form_->edValue2->tag(), 1);
+    form_->edValue2->setFocus(Qt::MouseFocusReason);
 
     // Back to the left side: its number converts into the right side again.
     QTest::keyClick(form_->edValue2, Qt::Key_Backtab);
@@ -554,6 +652,32 @@ void TestFrmMain::unitChosenWithMouseAndKeyboard() {
     QCOMPARE(form_->lstUnits1->itemIndex(), int(UnitVpp));
     QCOMPARE(form_->lblUnit1->text(), QStringLiteral("Vcac (Vpp)"));
     QCOMPARE(form_->edValue2->text(), D("-6.8124"));
+}
+
+void TestFrmMain::theUserCannotEmptyAUnitList() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("1"));
+    ListBox* list = form_->lstUnits2;
+    const QRect row = list->visualItemRect(list->item(UnitVpp));
+    const QPoint belowTheRows(row.center().x(), list->viewport()->height() - 3);
+    QVERIFY(list->indexAt(belowTheRows) == QModelIndex());
+
+    int clicks = 0;
+    list->OnClick = [&](QObject*) { ++clicks; };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, belowTheRows);
+    QCOMPARE(list->itemIndex(), int(UnitVpp));
+    QCOMPARE(clicks, 0);
+    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("Vcac (Vpp)"));
+    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+
+    // Moving the selection still raises the click.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->itemIndex(), int(UnitVpp) + 1);
+    QCOMPARE(clicks, 1);
 }
 
 void TestFrmMain::selectionOutsideTheCatalogueShowsNoShortName_data() {

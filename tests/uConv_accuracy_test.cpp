@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +66,40 @@ std::vector<double> SourceValues() {
         Largest / 2,
         Largest,
     };
+    // The doubles on either side of a failure threshold: results that just fit or just leave
+    // the double range, q of VrmsToDbm rounding to zero, a voltage that underflows before the
+    // deviation divides by it, and the integer power of ten beyond the extended range.
+    const std::pair<double, double> thresholds[] = {
+        {1.1113793747425387E-161, 1.1113793747425389E-161}, // 0 -> 3: q rounds to zero
+        {3.8499310870764159E-161, 3.8499310870764166E-161}, // 0 -> 4
+        {9.4807519081091759E154, 9.4807519081091771E154},   // 0 -> 3: q overflows
+        {3.2842287997601342E155, 3.2842287997601347E155},   // 0 -> 4, 0 -> 10
+        // 0 -> 1, 0 -> 2: the lower value's result lies just above the largest double and
+        // rounds down to it, which is no overflow.
+        {6.3558050307682309E307, 6.3558050307682319E307},
+        {1.2711610061536462E308, 1.2711610061536464E308},
+        {7.3914547362492606E306, 7.3914547362492618E306}, // 0 -> 11
+        {2.0906191067341106E307, 2.0906191067341108E307}, // 1 -> 11
+        {6165.0943111983343, 6165.0943111983352},         // 6 -> 0, 15 -> 17
+        {6167.3127986944983, 6167.3127986944992},         // 5 -> 0, 4 -> 0
+        {3082.5471555991671, 3082.5471555991676},         // 16 -> 17
+        {3112.5471555991671, 3112.5471555991676},         // 3 -> 7..10, 5 -> 4
+        {6139.5930859305008, 6139.5930859305017},         // 5 -> 11
+        {6150.3848983909766, 6150.3848983909775},         // 3 -> 11
+        {-3216.8642658482745, -3216.864265848274},        // 5 -> 3
+        {-6459.1346068189559, -6459.134606818955},        // 3 -> 11: the voltage underflows
+        {-6469.9264192794326, -6469.9264192794317},       // 5 -> 11
+        {-49330, -49320},                                 // 3 -> 7: 10^4933 overflows
+        {Tiny, 2 * Tiny},                                 // the logarithm's floor
+        // Ratios and voltages near 1, whose logarithm takes the near-1 method up to 0.1 away.
+        {std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0)},
+        {1 - 1E-12, 1 + 1E-9},
+        {0.9, 1.1},
+    };
+    for (const auto& [below, above] : thresholds) {
+        values.push_back(below);
+        values.push_back(above);
+    }
     const std::size_t landmarks = values.size();
     for (std::size_t i = 0; i < landmarks; ++i) {
         values.push_back(-values[i]);
@@ -93,6 +128,14 @@ bool EndsInLogarithm(uConv::UnitIndex to) {
            to == UnitDbVoltage || to == UnitDbPower;
 }
 
+// Of those, the ones whose logarithm takes a quotient rounded in extended precision (q ÷ 1 mW,
+// v ÷ √0.6): only there do the last bits show. The logarithm of a double near 1 (dBV, the ratios)
+// keeps every digit through the near-1 method and is held to one unit in the last place.
+bool LogarithmOfAQuotient(uConv::UnitIndex to) {
+    using namespace uConv;
+    return to == UnitDbm50 || to == UnitDbm600 || to == UnitDbu;
+}
+
 // What the last bits of the extended arithmetic can make of a level near zero: a relative error
 // of 2^-60 in the logarithm's argument, times 20 / ln 10.
 constexpr double CancellationNoise = 7.5E-18;
@@ -109,7 +152,10 @@ bool WithinOneUlp(double value, Quad exact) {
 // Distance from the exact value in units of the last place of the nearest double.
 double UlpDistance(double value, Quad exact) {
     const auto nearest = static_cast<double>(exact);
-    const double ulp = std::nextafter(std::fabs(nearest), Largest) - std::fabs(nearest);
+    const double magnitude = std::fabs(nearest);
+    // The largest double has no neighbour above: its unit is the gap below it.
+    const double ulp = magnitude == Largest ? magnitude - std::nextafter(magnitude, 0.0)
+                                            : std::nextafter(magnitude, Largest) - magnitude;
     return static_cast<double>((static_cast<Quad>(value) - exact) / ulp);
 }
 
@@ -143,7 +189,7 @@ Agreement Compare(uConv::UnitIndex from, uConv::UnitIndex to, double x, double v
         if (WithinOneUlp(value, r.Exact)) {
             return true;
         }
-        return EndsInLogarithm(to) &&
+        return LogarithmOfAQuotient(to) &&
                fabsq(static_cast<Quad>(value) - r.Exact) <= static_cast<Quad>(CancellationNoise);
     };
     // Of the ways the close roundings can go, the one nearest to the engine's value.

@@ -10,6 +10,10 @@
 #include <QSaveFile>
 
 #include <optional>
+#include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -87,9 +91,11 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     // read is never replaced by a file holding only the new entry.
     QByteArray old;
     std::optional<QFileDevice::Permissions> permissions;
+    std::optional<std::pair<uid_t, gid_t>> owner;
     const QFileInfo info(fileName_); // follows a symbolic link to its target
     if (info.exists()) {
         permissions = info.permissions() & FileModeBits;
+        owner = {info.ownerId(), info.groupId()};
         if (!info.isFile() || IsReadOnly(info)) {
             throw IniWriteError(fileName_);
         }
@@ -109,13 +115,16 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     // QSaveFile writes a temporary file beside the target (the target of a symbolic link), gives it
     // the old file's permissions, flushes it to disk and renames it over the old file; a failure
     // anywhere removes the temporary file and leaves the old one as it was. Where the folder
-    // refuses new files it writes into the file itself, which is better than not saving at all.
-    // Unbuffered, so that a write the disk refuses (full, over quota) fails here and cancels the
-    // save: a buffered QSaveFile flushes only in commit(), which then ignores the flush's failure
-    // and renames a truncated file over the old one.
+    // refuses new files the file itself is written (WriteInPlace), which is better than not saving
+    // at all. Unbuffered, so that a write the disk refuses (full, over quota) fails here and
+    // cancels the save: a buffered QSaveFile flushes only in commit(), which then ignores the
+    // flush's failure and renames a truncated file over the old one.
     QSaveFile file(fileName_);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (permissions && !QFileInfo(info.canonicalPath()).isWritable()) {
+            WriteInPlace(old, contents);
+            return;
+        }
         throw IniWriteError(fileName_);
     }
     if (file.write(contents) != contents.size()) {
@@ -125,11 +134,42 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     if (!file.commit()) {
         throw IniWriteError(fileName_);
     }
+    // The new file belongs to whoever saved it. It goes back to the old file's owner and group
+    // (which root may always do, and others at least for a group of their own), so that a save by
+    // another user, root above all, does not leave the owner a file he may no longer write.
+    const QFileInfo saved(fileName_);
+    if (owner && (saved.ownerId() != owner->first || saved.groupId() != owner->second)) {
+        const QByteArray name = QFile::encodeName(fileName_);
+        if (::chown(name.constData(), owner->first, owner->second) != 0) {
+            [[maybe_unused]] const int groupOnly =
+                ::chown(name.constData(), static_cast<uid_t>(-1), owner->second);
+        }
+    }
     // The new file gets the old one's permissions, except that QSaveFile always grants its owner
     // reading and writing; a file the owner could not read keeps that restriction.
     if (permissions && (QFileInfo(fileName_).permissions() & FileModeBits) != *permissions) {
         QFile::setPermissions(fileName_, *permissions);
     }
+}
+
+void IniFile::WriteInPlace(const QByteArray& old, const QByteArray& contents) {
+    // Not truncated first: QSaveFile's own fallback would cut the file to nothing before writing,
+    // and a full disk would then leave it short. The new contents go over the old ones and only
+    // then is the length set, so that a failure on the way can put the old contents back in the
+    // room they had.
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        throw IniWriteError(fileName_);
+    }
+    if (file.write(contents) == contents.size() && file.resize(contents.size()) &&
+        ::fsync(file.handle()) == 0) {
+        return;
+    }
+    file.seek(0);
+    file.write(old);
+    file.resize(old.size());
+    ::fsync(file.handle());
+    throw IniWriteError(fileName_);
 }
 
 void IniFile::WriteInteger(QAnyStringView section, QAnyStringView key, std::int32_t value) {

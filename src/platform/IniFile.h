@@ -41,15 +41,21 @@ public:
 
     // Each write sets "key=value" in the section, creating the file, the section or the entry as
     // needed and keeping every other line byte for byte. The new contents replace the old ones
-    // whole (temporary file, flush, rename); only where the folder refuses new files is the file
-    // written in place. Throws IniWriteError when the write cannot be done, in particular for a
-    // read-only file (no write permission bit at all), which then stays unchanged.
+    // whole (temporary file, flush, rename), with the old file's permissions, owner and group;
+    // only where the folder refuses new files is the file written in place, and a failure there
+    // puts the old contents back. Throws IniWriteError when the write cannot be done, in
+    // particular for a read-only file (no write permission bit at all), which then stays
+    // unchanged.
     void WriteString(QAnyStringView section, QAnyStringView key, QAnyStringView value);
     void WriteInteger(QAnyStringView section, QAnyStringView key, std::int32_t value);
     void WriteFloat(QAnyStringView section, QAnyStringView key, double value);
     void WriteBool(QAnyStringView section, QAnyStringView key, bool value);
 
 private:
+    // Writes `contents` into the existing file itself, for a folder that refuses new files; on a
+    // failure puts `old` back and throws IniWriteError.
+    void WriteInPlace(const QByteArray& old, const QByteArray& contents);
+
     QString fileName_;
 };
 

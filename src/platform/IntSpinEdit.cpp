@@ -2,8 +2,10 @@
 // Stands for the whole-number spin field used for the number of decimals.
 #include "IntSpinEdit.h"
 
+#include "FieldEntry.h"
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
+#include "TypedKey.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
@@ -34,6 +36,11 @@ IntSpinEdit::IntSpinEdit(QWidget* parent) : QLineEdit(parent) {
     setFont(font);
     setTextMargins(0, 0, SpinButtons::ButtonWidth, 0);
 
+    entry_ = new FieldEntry(this, [this] {
+        if (focused_) {
+            leave();
+        }
+    });
     buttons_ = new SpinButtons(this);
     buttons_->OnPress = [this] {
         if (!hasFocus()) {
@@ -118,12 +125,12 @@ void IntSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void IntSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    const bool stays = (event->reason() == Qt::ActiveWindowFocusReason ||
-                        event->reason() == Qt::PopupFocusReason) &&
-                       window()->focusWidget() == this && isVisible() && isEnabled();
-    if (!focused_ || stays) {
-        return;
+    if (focused_ && !entry_->keepsEntry(event)) {
+        leave();
     }
+}
+
+void IntSpinEdit::leave() {
     focused_ = false;
     fontColor_ = rememberedFontColor_;
     applyColours();
@@ -152,15 +159,24 @@ void IntSpinEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const auto typed = event->text().toUcs4();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!command && typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
+    if (typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
         const char32_t ch = typed.front();
-        if (ch == U'-' || ch == U'+') {
-            return; // unsigned: swallowed without a sound
-        }
-        if (ch < U'0' || ch > U'9') {
+        switch (CharacterKind(event->modifiers())) {
+        case KeyKind::Command:
+            break;
+        case KeyKind::MenuLetter:
+            // A menu letter that no menu took: refused.
             WarningBeep();
             return;
+        case KeyKind::Typed:
+            if (ch == U'-' || ch == U'+') {
+                return; // unsigned: swallowed without a sound
+            }
+            if (ch < U'0' || ch > U'9') {
+                WarningBeep();
+                return;
+            }
+            break;
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -172,7 +188,9 @@ void IntSpinEdit::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    stepBy(delta > 0 ? 1 : -1);
+    if (const int notches = wheel_.add(delta); notches != 0) {
+        stepBy(notches);
+    }
     event->accept();
 }
 

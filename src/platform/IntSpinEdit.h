@@ -3,6 +3,8 @@
 // two spin buttons, a range it keeps on writes and on leaving, and a change handler.
 #pragma once
 
+#include "SpinButtons.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -10,7 +12,7 @@
 
 namespace platform {
 
-class SpinButtons;
+class FieldEntry;
 
 class IntSpinEdit : public QLineEdit {
     Q_OBJECT
@@ -58,8 +60,12 @@ protected:
 private:
     void applyColours();
     void addToValue(long long amount);
+    // Back to the text colour of before the focus; a typed number out of range to its bound.
+    void leave();
 
     SpinButtons* buttons_ = nullptr;
+    FieldEntry* entry_ = nullptr;
+    WheelNotches wheel_;
     int minValue_ = 0;
     int maxValue_ = 10;
     int increment_ = 1;

@@ -61,6 +61,16 @@ void ListBox::setItemIndex(int index) {
     }
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() ||
+        command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
+}
+
 void ListBox::selectionChangedByUser() {
     if (!writing_ && OnClick) {
         OnClick(this);

@@ -35,6 +35,12 @@ public:
     // Raised whenever the user changes the selection, with the mouse or the keyboard.
     Handler OnClick;
 
+protected:
+    // The user moves the selection from row to row but never takes it away: Ctrl with a click or
+    // with Space, and a click below the last row, leave the selected row as it is.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+
 private:
     void selectionChangedByUser();
 

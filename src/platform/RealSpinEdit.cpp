@@ -2,8 +2,10 @@
 // Stands for the real-number spin field with a caption label above it.
 #include "RealSpinEdit.h"
 
+#include "FieldEntry.h"
 #include "FontSubstitutes.h"
 #include "SpinButtons.h"
+#include "TypedKey.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
@@ -53,6 +55,11 @@ RealSpinEdit::RealSpinEdit(QWidget* parent) : QLineEdit(parent) {
     // The text area ends left of the spin buttons and above the bottom line.
     setTextMargins(1, 1, SpinButtons::ButtonWidth + 1, 1);
 
+    entry_ = new FieldEntry(this, [this] {
+        if (focused_) {
+            leave();
+        }
+    });
     buttons_ = new SpinButtons(this);
     buttons_->OnPress = [this] {
         if (!hasFocus()) {
@@ -210,11 +217,9 @@ void RealSpinEdit::focusInEvent(QFocusEvent* event) {
 
 void RealSpinEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // Another window or a popup menu taking the focus for a while does not leave the field.
-    const bool stays = (event->reason() == Qt::ActiveWindowFocusReason ||
-                        event->reason() == Qt::PopupFocusReason) &&
-                       window()->focusWidget() == this && isVisible() && isEnabled();
-    if (focused_ && !stays) {
+    // Another window, a popup menu or the menu bar taking the focus for a while does not leave
+    // the field.
+    if (focused_ && !entry_->keepsEntry(event)) {
         leave();
     }
 }
@@ -283,10 +288,20 @@ void RealSpinEdit::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const auto typed = event->text().toUcs4();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (!command && typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
-        if (filterCharacter(typed.front())) {
+    if (typed.size() == 1 && typed.front() >= 0x20 && typed.front() != 0x7f) {
+        switch (CharacterKind(event->modifiers())) {
+        case KeyKind::Command:
+            break;
+        case KeyKind::MenuLetter:
+            // No menu took the letter (the menus' own come as shortcuts, before the key reaches
+            // the field): it is refused like any other stray character.
+            WarningBeep();
             return;
+        case KeyKind::Typed:
+            if (filterCharacter(typed.front())) {
+                return;
+            }
+            break;
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -299,7 +314,9 @@ void RealSpinEdit::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
-    stepBy(delta > 0 ? 1 : -1);
+    if (const int notches = wheel_.add(delta); notches != 0) {
+        stepBy(notches);
+    }
     event->accept();
 }
 

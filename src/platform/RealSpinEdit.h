@@ -3,6 +3,8 @@
 // spin buttons, a key filter that keeps the text a number, focus colours and a detachable handler.
 #pragma once
 
+#include "SpinButtons.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,7 +16,7 @@ class QTimer;
 
 namespace platform {
 
-class SpinButtons;
+class FieldEntry;
 
 class RealSpinEdit : public QLineEdit {
     Q_OBJECT
@@ -95,6 +97,8 @@ private:
     // The label lives in the field's parent; it goes with the field.
     QPointer<QLabel> caption_;
     SpinButtons* buttons_ = nullptr;
+    FieldEntry* entry_ = nullptr;
+    WheelNotches wheel_;
     int precision_ = 4;
     int tag_ = 0;
     double increment_ = 1.0;

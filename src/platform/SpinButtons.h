@@ -10,6 +10,24 @@
 
 namespace platform {
 
+// Counts the wheel's turns in whole notches (120 units each, one step per notch); the finer
+// turns of high-resolution wheels and touchpads add up until they make a notch.
+class WheelNotches {
+public:
+    static constexpr int NotchDelta = 120;
+
+    // The whole notches that `delta` completes, signed; the rest is kept for the next turn.
+    int add(int delta) {
+        remainder_ += delta;
+        const int notches = remainder_ / NotchDelta;
+        remainder_ %= NotchDelta;
+        return notches;
+    }
+
+private:
+    int remainder_ = 0;
+};
+
 class SpinButtons : public QWidget {
     Q_OBJECT
 
