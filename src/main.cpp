@@ -14,16 +14,18 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
+    // which would cost a call over the session bus while the window is built.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     platform::Application application(argc, argv);
+    AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
     platform::LoadRegionalSettings();
 
     // Caught from here on; the close they ask for waits for the event loop.
     platform::TerminationSignals terminationSignals;
 
-    AppIconOnceDrawn appIcon;
     const auto window = std::make_unique<TfmMain>();
-    appIcon.SetMainWindow(window.get());
 
     // Every way of ending the program closes the window the normal way, which saves the
     // preferences first.

@@ -7,44 +7,58 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
+#include <QWidget>
 
-QIcon AppIcon() {
-    QIcon icon;
+namespace {
+
+// Safe on any thread: images only, no pixmaps.
+QList<QImage> DecodePictures() {
+    QList<QImage> pictures;
     for (const int size : {16, 32, 48, 256}) {
         // Read as PNG outright: guessing the format would first ask every image format plugin
         // installed.
         QImageReader reader(QStringLiteral(":/app/voltaris-%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        pictures.append(reader.read());
+    }
+    return pictures;
+}
+
+QIcon IconOf(const QList<QImage>& pictures) {
+    QIcon icon;
+    for (const QImage& picture : pictures) {
+        icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
 }
 
-AppIconOnceDrawn::AppIconOnceDrawn() {
+} // namespace
+
+QIcon AppIcon() {
+    return IconOf(DecodePictures());
+}
+
+AppIconAtFirstShow::AppIconAtFirstShow()
+    : pictures_(std::async(std::launch::async, DecodePictures)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-void AppIconOnceDrawn::SetMainWindow(QWidget* window) {
-    window_ = window;
+AppIconAtFirstShow::~AppIconAtFirstShow() {
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool AppIconOnceDrawn::eventFilter(QObject* watched, QEvent* event) {
-    if (pending_ && watched->isWidgetType()) {
-        const auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && window_ != nullptr && widget->window() == window_) {
-            // Queued, so that it runs once the whole window is painted and on the screen.
-            pending_ = false;
-            QMetaObject::invokeMethod(
-                this, [this] { Apply(); }, Qt::QueuedConnection);
-        } else if (event->type() == QEvent::Show && widget->isWindow() && widget != window_) {
-            pending_ = false;
-            Apply();
-        }
+bool AppIconAtFirstShow::eventFilter(QObject* watched, QEvent* event) {
+    // A window's show event comes after its native window is made and before it is mapped: the
+    // icon is there from the window's first sight.
+    if (pending_ && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        pending_ = false;
+        Apply();
     }
     return false;
 }
 
-void AppIconOnceDrawn::Apply() {
+void AppIconAtFirstShow::Apply() {
     QCoreApplication::instance()->removeEventFilter(this);
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(IconOf(pictures_.get()));
 }

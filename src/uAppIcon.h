@@ -4,22 +4,23 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
+
+#include <future>
 
 // All four sizes in one icon, so that each place picks the picture drawn for its size.
 QIcon AppIcon();
 
-// Gives the application its icon once the main window has been drawn for the first time: decoding
-// the four pictures and handing them to the window system takes a few milliseconds that the first
-// sight of the window need not wait for. Any other top-level window shown before then (an error
-// report while the main window is built) gets the icon as it is shown, so that no window ever goes
-// without it. Made before the main window, told of it once it is built.
-class AppIconOnceDrawn : public QObject {
+// Gives the application its icon as the first top-level window is shown: the main window, or an
+// error report shown while the main window is built. The four pictures are decoded meanwhile on
+// another thread, from the moment this is made: decoding them (the 256-pixel one above all) takes
+// a few milliseconds that the start of the program need not wait for.
+class AppIconAtFirstShow : public QObject {
 public:
-    AppIconOnceDrawn();
-    void SetMainWindow(QWidget* window);
+    AppIconAtFirstShow();
+    ~AppIconAtFirstShow() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +28,6 @@ protected:
 private:
     void Apply();
 
-    QPointer<QWidget> window_;
+    std::future<QList<QImage>> pictures_;
     bool pending_ = true;
 };

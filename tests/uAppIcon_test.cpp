@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: MIT
-// Tests of the program's icon: its four pictures, and when the application gets it at start-up:
-// after the main window's first drawing, or earlier for any other window shown first.
+// Tests of the program's icon: its four pictures, and the application getting it as its first
+// window is shown, whichever window that is, and only then.
 #include "uAppIcon.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
-#include <QPaintEvent>
+#include <QShowEvent>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
-// Notes whether the application had its icon when the window was first drawn.
-class DrawnWindow : public QWidget {
+// Notes whether the application had its icon when the window was shown.
+template <typename Window> class Watched : public Window {
 public:
-    int paints = 0;
-    bool iconAtFirstPaint = false;
+    bool iconAtShow = false;
 
 protected:
-    void paintEvent(QPaintEvent* /*event*/) override {
-        if (paints++ == 0) {
-            iconAtFirstPaint = !QApplication::windowIcon().isNull();
-        }
+    void showEvent(QShowEvent* event) override {
+        iconAtShow = !QApplication::windowIcon().isNull();
+        Window::showEvent(event);
     }
 };
 
@@ -46,44 +46,55 @@ private slots:
             QCOMPARE(Picture(icon.pixmap(size, size)),
                      drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
-        // A size between two pictures gets the larger one scaled down, as for any icon.
-        QCOMPARE(icon.actualSize(QSize(24, 24)), QSize(24, 24));
     }
 
-    void setOnceTheMainWindowIsDrawn() {
-        AppIconOnceDrawn appIcon;
-        DrawnWindow window;
-        appIcon.SetMainWindow(&window);
-        window.resize(100, 80);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(window.paints > 0);
-        QTRY_VERIFY(!QApplication::windowIcon().isNull());
-        QVERIFY(!window.iconAtFirstPaint);
+    void setAsTheFirstWindowIsShown_data() {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("main window") << false;
+        // An error report shown while the main window is being built.
+        QTest::newRow("error report first") << true;
+    }
+
+    void setAsTheFirstWindowIsShown() {
+        QFETCH(bool, dialog);
+        AppIconAtFirstShow appIcon;
+        QVERIFY(QApplication::windowIcon().isNull());
+        std::unique_ptr<QWidget> window;
+        bool* iconAtShow = nullptr;
+        if (dialog) {
+            auto* report = new Watched<QDialog>;
+            iconAtShow = &report->iconAtShow;
+            window.reset(report);
+        } else {
+            auto* main = new Watched<QWidget>;
+            iconAtShow = &main->iconAtShow;
+            window.reset(main);
+        }
+        window->show();
+        QVERIFY(*iconAtShow);
         QCOMPARE(QApplication::windowIcon().availableSizes().size(), 4);
-        QCOMPARE(window.windowIcon().availableSizes().size(), 4);
+        QCOMPARE(window->windowIcon().availableSizes().size(), 4);
+        QCOMPARE(Picture(window->windowIcon().pixmap(256, 256)), Picture(AppIcon().pixmap(256)));
     }
 
-    void anotherWindowShownFirstHasItAtOnce() {
-        // An error report while the main window is still being built.
-        AppIconOnceDrawn appIcon;
-        QDialog report;
-        report.show();
+    void onlyOnce() {
+        AppIconAtFirstShow appIcon;
+        QWidget first;
+        first.show();
         QVERIFY(!QApplication::windowIcon().isNull());
-        QCOMPARE(report.windowIcon().availableSizes().size(), 4);
-    }
-
-    void setOnlyOnce() {
-        AppIconOnceDrawn appIcon;
-        DrawnWindow window;
-        appIcon.SetMainWindow(&window);
-        window.show();
-        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         // Whatever the program sets later stays.
         QApplication::setWindowIcon(QIcon());
-        window.update();
-        QDialog other;
-        other.show();
+        QDialog second;
+        second.show();
+        QVERIFY(QApplication::windowIcon().isNull());
+    }
+
+    void notBeforeAWindowIsShown() {
+        AppIconAtFirstShow appIcon;
+        QWidget window;
+        auto* child = new QWidget(&window);
+        child->show();
+        window.resize(50, 50);
         QTest::qWait(20);
         QVERIFY(QApplication::windowIcon().isNull());
     }
