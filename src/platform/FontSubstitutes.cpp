@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <fontconfig/fontconfig.h>
+
 namespace platform {
 
 void InstallFontSubstitutes() {
@@ -19,6 +21,10 @@ void InstallFontSubstitutes() {
         return true;
     }();
     (void)installed;
+}
+
+std::future<void> LoadFontConfiguration() {
+    return std::async(std::launch::async, [] { FcInit(); });
 }
 
 } // namespace platform
