@@ -11,15 +11,12 @@
 #include <QSessionManager>
 #endif
 
-#include <future>
 #include <memory>
 
 int main(int argc, char* argv[]) {
     // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Side by side with the start of the application, on the machine's other processor.
-    std::future<void> fontConfiguration = platform::LoadFontConfiguration();
     platform::Application application(argc, argv);
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
@@ -28,7 +25,6 @@ int main(int argc, char* argv[]) {
     // Caught from here on; the close they ask for waits for the event loop.
     platform::TerminationSignals terminationSignals;
 
-    fontConfiguration.wait();
     const auto window = std::make_unique<TfmMain>();
 
     // Every way of ending the program closes the window the normal way, which saves the

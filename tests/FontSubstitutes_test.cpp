@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the font substitutes: each Windows font that the windows name is drawn with its
-// Liberation stand-in, also when the font configuration was loaded ahead on another thread, as
-// the program does at start-up.
+// Liberation stand-in, at the size and weight asked for.
 #include "FontSubstitutes.h"
 
 #include <QFont>
@@ -13,8 +12,7 @@ class TestFontSubstitutes : public QObject {
 
 private slots:
     void initTestCase() {
-        // Loaded while the application starts in the program; here once it has started.
-        platform::LoadFontConfiguration().get();
+        // Twice, as the controls each call it.
         platform::InstallFontSubstitutes();
         platform::InstallFontSubstitutes();
     }

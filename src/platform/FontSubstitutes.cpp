@@ -5,8 +5,6 @@
 #include <QFont>
 #include <QString>
 
-#include <fontconfig/fontconfig.h>
-
 namespace platform {
 
 void InstallFontSubstitutes() {
@@ -21,10 +19,6 @@ void InstallFontSubstitutes() {
         return true;
     }();
     (void)installed;
-}
-
-std::future<void> LoadFontConfiguration() {
-    return std::async(std::launch::async, [] { FcInit(); });
 }
 
 } // namespace platform
