@@ -50,8 +50,6 @@ SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
     applyColours();
 }
 
-SpinLineEdit::~SpinLineEdit() = default;
-
 void SpinLineEdit::setColor(const QColor& color) {
     color_ = color;
     applyColours();

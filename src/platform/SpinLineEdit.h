@@ -24,8 +24,6 @@ public:
     // Handlers receive the field that raised the event, as the window's Sender.
     using Handler = std::function<void(QObject* sender)>;
 
-    ~SpinLineEdit() override;
-
     // Background and text colours as the program sets them; they show at once, also while the
     // field has the focus (replacing the focus colours until the next change of focus).
     QColor color() const { return color_; }
