@@ -3,25 +3,15 @@
 // two spin buttons, a range it keeps on writes and on leaving, and a change handler.
 #pragma once
 
-#include "SpinButtons.h"
-
-#include <QColor>
-#include <QLineEdit>
-
-#include <functional>
+#include "SpinLineEdit.h"
 
 namespace platform {
 
-class FieldEntry;
-
-class IntSpinEdit : public QLineEdit {
+class IntSpinEdit : public SpinLineEdit {
     Q_OBJECT
 
 public:
-    using Handler = std::function<void(QObject* sender)>;
-
     explicit IntSpinEdit(QWidget* parent = nullptr);
-    ~IntSpinEdit() override;
 
     // Read: 0 for an empty or blank text, the integer ParseInteger reads, else MinValue.
     // Write: brought into MinValue..MaxValue, then written as decimal digits (FormatInteger).
@@ -38,42 +28,28 @@ public:
     int pageIncrement() const { return pageIncrement_; }
     void setPageIncrement(int increment) { pageIncrement_ = increment; }
 
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
-    QColor fontColor() const { return fontColor_; }
-    void setFontColor(const QColor& color);
-
-    // Every change of the text, by the user or by a write.
-    Handler OnChange;
-
     // Adds steps × increment, kept within the range (the spin buttons' action).
     void stepBy(int steps);
 
 protected:
+    void spin(int steps) override;
+    void spinPage(int direction) override;
+    // Digits only; '-' and '+' are swallowed without a sound, anything else is refused.
+    bool filterCharacter(char32_t typed) override;
+    // The text turns yellow while entered; the background stays.
+    void enter() override;
+    // Back to the text colour of before the focus; a typed number out of range to its bound.
+    void leave() override;
+
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyColours();
     void addToValue(long long amount);
-    // Back to the text colour of before the focus; a typed number out of range to its bound.
-    void leave();
 
-    SpinButtons* buttons_ = nullptr;
-    FieldEntry* entry_ = nullptr;
-    WheelNotches wheel_;
     int minValue_ = 0;
     int maxValue_ = 10;
     int increment_ = 1;
     int pageIncrement_ = 10;
-    QColor color_{0, 0, 0};
-    QColor fontColor_{192, 192, 192};
-    QColor rememberedFontColor_;
-    bool focused_ = false;
 };
 
 } // namespace platform

@@ -3,28 +3,18 @@
 // spin buttons, a key filter that keeps the text a number, focus colours and a detachable handler.
 #pragma once
 
-#include "SpinButtons.h"
+#include "SpinLineEdit.h"
 
-#include <QColor>
-#include <QLineEdit>
 #include <QPointer>
 
-#include <functional>
-
 class QLabel;
-class QTimer;
 
 namespace platform {
 
-class FieldEntry;
-
-class RealSpinEdit : public QLineEdit {
+class RealSpinEdit : public SpinLineEdit {
     Q_OBJECT
 
 public:
-    // Handlers receive the field that raised the event, as the window's Sender.
-    using Handler = std::function<void(QObject* sender)>;
-
     // The caption label is created in `parent`, centred over the field, 8 px above its top.
     explicit RealSpinEdit(QWidget* parent = nullptr);
     ~RealSpinEdit() override;
@@ -47,13 +37,6 @@ public:
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-    // Background and text colours as the program sets them; they show at once, also while the
-    // field has the focus (replacing the focus colours until the next change of focus).
-    QColor color() const { return color_; }
-    void setColor(const QColor& color);
-    QColor fontColor() const { return fontColor_; }
-    void setFontColor(const QColor& color);
-
     // The caption above the field and its colour.
     QString labelCaption() const;
     void setLabelCaption(const QString& caption);
@@ -65,47 +48,33 @@ public:
     double increment() const { return increment_; }
     void setIncrement(double increment) { increment_ = increment; }
 
-    // Events. OnChange: every change of the text, by the user or the program, while attached.
-    // OnEnter: the field receives the input focus (before it shows its focus colours).
-    Handler OnChange;
+    // The field receives the input focus (before it shows its focus colours). OnChange, every
+    // change of the text, comes with every spin field.
     Handler OnEnter;
 
     // Adds steps × increment to the number and writes it back (the spin buttons' action).
     void stepBy(double steps);
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void spin(int steps) override;
+    bool filterCharacter(char32_t typed) override;
+    void enter() override;
+    void leave() override;
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyColours();
     void placeCaption();
-    void raiseChange();
-    void enter();
-    void leave();
-    // The key filter for one printable character; true when the key is dealt with (taken,
-    // refused or ignored), false when the line edit should insert it.
-    bool filterCharacter(char32_t typed);
     void toggleMinus();
 
     // The label lives in the field's parent; it goes with the field.
     QPointer<QLabel> caption_;
-    SpinButtons* buttons_ = nullptr;
-    FieldEntry* entry_ = nullptr;
-    WheelNotches wheel_;
     int precision_ = 4;
     int tag_ = 0;
     double increment_ = 1.0;
-    QColor color_{0, 0, 0};
-    QColor fontColor_{0, 255, 255};
-    QColor rememberedFontColor_;
-    bool focused_ = false;
 };
 
 } // namespace platform
