@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program block: the application, the regional number settings, the main window, the loop.
 #include "frmMain.h"
+#include "platform/AppStyle.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/RegionalSettings.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     platform::Application application(argc, argv);
+    platform::AppStyle::Install();
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
     platform::LoadRegionalSettings();

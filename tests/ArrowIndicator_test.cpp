@@ -3,6 +3,7 @@
 // and the redraw on every change.
 #include "ArrowIndicator.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -33,12 +34,23 @@ class TestArrowIndicator : public QObject {
     Q_OBJECT
 
 private slots:
+    void readsNoImagePlugin();
     void frames_data();
     void frames();
     void pointsTheWayItSays_data();
     void pointsTheWayItSays();
     void redrawsOnEveryChange();
 };
+
+// First, while nothing in this process has read a picture yet: the glyphs are read as PNG without
+// Qt loading every image format plugin to ask it about them.
+void TestArrowIndicator::readsNoImagePlugin() {
+    platform::ArrowIndicator arrow;
+    QVERIFY(!arrow.currentFrame().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/imageformats/"));
+}
 
 void TestArrowIndicator::frames_data() {
     QTest::addColumn<int>("direction");

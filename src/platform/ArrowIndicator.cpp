@@ -3,6 +3,7 @@
 #include "ArrowIndicator.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 namespace platform {
@@ -15,12 +16,19 @@ constexpr QRgb glyphGreen = 0xff008000;
 constexpr QRgb glyphLime = 0xff00ff00;
 constexpr QRgb glyphWhite = 0xffffffff;
 
+// Read as PNG outright: guessing the format would first load every image format plugin installed.
+QImage ReadGlyph(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 const QImage& Glyph(ArrowIndicator::Direction direction) {
     static const QImage glyphs[] = {
-        QImage(QStringLiteral(":/arrows/arrow-left.png")),
-        QImage(QStringLiteral(":/arrows/arrow-right.png")),
-        QImage(QStringLiteral(":/arrows/arrow-up.png")),
-        QImage(QStringLiteral(":/arrows/arrow-down.png")),
+        ReadGlyph(QStringLiteral(":/arrows/arrow-left.png")),
+        ReadGlyph(QStringLiteral(":/arrows/arrow-right.png")),
+        ReadGlyph(QStringLiteral(":/arrows/arrow-up.png")),
+        ReadGlyph(QStringLiteral(":/arrows/arrow-down.png")),
     };
     return glyphs[direction];
 }
