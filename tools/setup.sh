@@ -7,7 +7,6 @@ VOLTARIS_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
-    qt6-base-private-dev
 )
 
 voltaris_missing_packages() {

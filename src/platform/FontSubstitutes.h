@@ -6,9 +6,8 @@
 
 namespace platform {
 
-// Makes each Windows name another name of its stand-in's family in the application's font
-// database (a substitution where the stand-in is not installed); harmless to call again. Needs the
-// application object. The controls call it themselves before they set their fonts.
+// Registers the substitutions with Qt; harmless to call again. The controls call it themselves
+// before they set their fonts.
 void InstallFontSubstitutes();
 
 } // namespace platform
