@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,16 @@
 
 namespace {
 
+// A comma as decimal separator, and the preferences in a folder of the benchmark's own.
 std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
-    auto form = std::make_unique<TfmMain>();
+    static const QTemporaryDir folder;
+    TfmMainServices services;
+    services.exeName = folder.filePath(QStringLiteral("voltaris"));
+    numtext::NumberFormat format;
+    format.DecimalSeparator = U',';
+    format.ThousandSeparator = U'.';
+    services.numberFormat = format;
+    auto form = std::make_unique<TfmMain>(services);
     form->show();
     QApplication::processEvents();
     form->lstUnits1->setItemIndex(unit1);
@@ -25,7 +34,7 @@ std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
     form->lstUnits2->setItemIndex(unit2);
     form->lstUnits1Click(form->lstUnits2);
     form->edValue1->setFocus();
-    form->edValue1->setText(QStringLiteral("1"));
+    form->edValue1->writeText(QStringLiteral("1"));
     return form;
 }
 
@@ -35,7 +44,7 @@ void BM_ChangeThroughDoConvert(benchmark::State& state) {
     const QString texts[] = {QStringLiteral("1"), QStringLiteral("2")};
     int i = 0;
     for (auto _ : state) {
-        form->edValue1->setText(texts[i ^= 1]);
+        form->edValue1->writeText(texts[i ^= 1]);
     }
     benchmark::DoNotOptimize(form->edValue2->text());
 }
@@ -44,7 +53,7 @@ BENCHMARK(BM_ChangeThroughDoConvert)->Unit(benchmark::kMicrosecond);
 // A typed "-": the key filter toggles the sign, then the same change path.
 void BM_TypedKeyThroughDoConvert(benchmark::State& state) {
     const auto form = MakeWindow(uConv::UnitVrms, uConv::UnitDbu);
-    form->edValue1->setText(QStringLiteral("12,5"));
+    form->edValue1->writeText(QStringLiteral("12,5"));
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
         QApplication::sendEvent(form->edValue1, &press);
@@ -60,8 +69,6 @@ BENCHMARK(BM_TypedKeyThroughDoConvert)->Unit(benchmark::kMicrosecond);
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    numtext::CurrentNumberFormat().DecimalSeparator = U',';
-    numtext::CurrentNumberFormat().ThousandSeparator = U'.';
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

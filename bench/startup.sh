@@ -3,8 +3,11 @@
 # on a private virtual display: from process start to the window mapped, and to the window drawn
 # whole (what a user first sees). Goal: at most 1.3 times the floor for both time and memory. A
 # third program, the empty window with one line of text, shows what starting the font system costs
-# by itself. Usage: bench/startup.sh [RUNS]. Installs xvfb and the xcb headers when missing, and
-# brings the four programs up to date first.
+# by itself. The comparable calculators that Debian packages (SpeedCrunch, galculator,
+# qalculate-gtk) are timed in the same turns when they are installed; absent ones are skipped.
+# BASELINE=path/to/another/voltaris times a second build beside this one (before and after a
+# change, in one run). Usage: bench/startup.sh [RUNS]. Installs xvfb and the xcb headers when
+# missing, and brings the four programs up to date first.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=../tools/setup.sh
@@ -27,6 +30,19 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$bin/voltaris" "$bin/voltaris_floor" "$bin/voltaris_floor_text" "$work/"
+timed=("$work/voltaris" "$work/voltaris_floor" "$work/voltaris_floor_text")
+if [ -n "${BASELINE:-}" ]; then
+    cp "$BASELINE" "$work/voltaris_before"
+    timed+=("$work/voltaris_before")
+fi
+for peer in speedcrunch galculator qalculate-gtk; do
+    if command -v "$peer" >/dev/null; then
+        timed+=("$(command -v "$peer")")
+    fi
+done
+# The peers keep their settings under the home folder: a fresh one, so that every run is a first
+# run for none of them after the first turn, as for voltaris and its preferences file.
+mkdir "$work/home"
 cd "$work"
-exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$bin/startwatch" "$runs" 300 "$work/voltaris" "$work/voltaris_floor" "$work/voltaris_floor_text"
+HOME="$work/home" exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$bin/startwatch" "$runs" 300 "${timed[@]}"

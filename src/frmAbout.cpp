@@ -4,6 +4,7 @@
 
 #include "platform/BevelRule.h"
 #include "platform/GradientFill.h"
+#include "platform/Look.h"
 #include "platform/RichTextLabel.h"
 #include "platform/ScrollText.h"
 #include "platform/WindowPlacement.h"
@@ -19,11 +20,11 @@
 
 namespace {
 
-const QColor Maroon(128, 0, 0);
-const QColor Yellow(255, 255, 0);
-const QColor Red(255, 0, 0);
-const QColor Aqua(0, 255, 255);
-const QColor Blue(0, 0, 255);
+using platform::clAqua;
+using platform::clBlue;
+using platform::clMaroon;
+using platform::clRed;
+using platform::clYellow;
 
 // Labels lie over the gradient: no background of their own, never focused, text in `color`.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
@@ -74,9 +75,7 @@ TfmAbout::TfmAbout(QWidget* owner, const QString& versionInfoRoot)
     setWindowTitle(QStringLiteral("A propos..."));
     setFixedSize(305, 193);
     setSizeGripEnabled(false);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(platform::ToQFont(uLook::AboutFont));
     BuildControls();
     FormCreate(this);
 }
@@ -89,11 +88,11 @@ void TfmAbout::BuildControls() {
     VrGradient1 = new platform::GradientFill(this);
     VrGradient1->setObjectName(QStringLiteral("VrGradient1"));
     VrGradient1->setGeometry(0, 0, 305, 193);
-    VrGradient1->setStartColor(Aqua);
-    VrGradient1->setEndColor(Blue);
+    VrGradient1->setStartColor(clAqua);
+    VrGradient1->setEndColor(clBlue);
 
     lblThanks =
-        MakeCaption(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144, 74, 14}, Maroon);
+        MakeCaption(this, "lblThanks", QStringLiteral("Remerciements"), {8, 144, 74, 14}, clMaroon);
     ProgramIcon = MakePicture(this, "ProgramIcon", {16, 16, 32, 32});
 
     Bevel2 = new platform::BevelRule(this);
@@ -103,15 +102,15 @@ void TfmAbout::BuildControls() {
     const QPixmap bullet(QStringLiteral(":/app/bullet.png"));
     Image1 = MakePicture(this, "Image1", {16, 72, 12, 12});
     Image1->setPixmap(bullet);
-    Version = MakeCaption(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, Maroon);
+    Version = MakeCaption(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, clMaroon);
     Image2 = MakePicture(this, "Image2", {16, 88, 12, 12});
     Image2->setPixmap(bullet);
     Copyright =
-        MakeCaption(this, "Copyright", QStringLiteral("Copyright :"), {32, 88, 52, 14}, Maroon);
+        MakeCaption(this, "Copyright", QStringLiteral("Copyright :"), {32, 88, 52, 14}, clMaroon);
     Image3 = MakePicture(this, "Image3", {16, 104, 12, 12});
     Image3->setPixmap(bullet);
-    Comments =
-        MakeCaption(this, "Comments", QStringLiteral("Commentaires :"), {32, 104, 74, 14}, Maroon);
+    Comments = MakeCaption(this, "Comments", QStringLiteral("Commentaires :"), {32, 104, 74, 14},
+                           clMaroon);
 
     Bevel1 = new platform::BevelRule(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -125,19 +124,17 @@ void TfmAbout::BuildControls() {
     RTFLabel1->setObjectName(QStringLiteral("RTFLabel1"));
     RTFLabel1->setGeometry(72, 8, 225, 33);
     // Bold 18 points at 96 dpi.
-    QFont title(QStringLiteral("Arial"));
-    title.setPixelSize(24);
-    title.setBold(true);
-    RTFLabel1->setFont(title);
+    RTFLabel1->setFont(platform::ToQFont(uLook::AboutTitleFont));
     QPalette titlePalette = RTFLabel1->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::black);
     RTFLabel1->setPalette(titlePalette);
-    RTFLabel1->setText(QStringLiteral("<span style=\"color:%1\">Volt</span>aris").arg(Red.name()));
+    RTFLabel1->setText(
+        QStringLiteral("<span style=\"color:%1\">Volt</span>aris").arg(clRed.name()));
 
     // Filled by FormCreate from the version information.
-    lblVersion = MakeLabel(this, "lblVersion", QString(), {112, 72, 0, 14}, Yellow);
-    lblCopyright = MakeLabel(this, "lblCopyright", QString(), {112, 88, 0, 14}, Yellow);
-    lblComments = MakeLabel(this, "lblComments", QString(), {112, 104, 0, 14}, Yellow);
+    lblVersion = MakeLabel(this, "lblVersion", QString(), {112, 72, 0, 14}, clYellow);
+    lblCopyright = MakeLabel(this, "lblCopyright", QString(), {112, 88, 0, 14}, clYellow);
+    lblComments = MakeLabel(this, "lblComments", QString(), {112, 104, 0, 14}, clYellow);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -149,11 +146,9 @@ void TfmAbout::BuildControls() {
     JvScrollText1 = new platform::ScrollText(this);
     JvScrollText1->setObjectName(QStringLiteral("JvScrollText1"));
     JvScrollText1->setGeometry(8, 160, 200, 25);
-    QFont thanks(QStringLiteral("MS Sans Serif"));
-    thanks.setPixelSize(11);
-    JvScrollText1->setFont(thanks);
-    JvScrollText1->setTextColor(Aqua);
-    JvScrollText1->setBackgroundColor(Blue);
+    JvScrollText1->setFont(platform::ToQFont(uLook::WindowFont));
+    JvScrollText1->setTextColor(clAqua);
+    JvScrollText1->setBackgroundColor(clBlue);
     JvScrollText1->setText(QStringLiteral("- à la communauté JEDI"));
 
     // The OK button is the only control that takes the keyboard focus.

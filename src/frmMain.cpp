@@ -8,46 +8,42 @@
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
+#include "platform/Look.h"
 #include "platform/MainMenu.h"
 #include "platform/MenuStyler.h"
 #include "platform/RealSpinEdit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TabStrip.h"
 #include "platform/WindowPlacement.h"
-#include "uConvPanel.h"
-#include "uMisc.h"
 #include "uRes.h"
-#include "uUserPrefs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 #include <cstdint>
 #include <exception>
 #include <memory>
 
-TfmMain* fmMain = nullptr;
-QString AppPath;
-QString IniFileName;
-
 namespace {
 
-const QColor Navy(0, 0, 128);
-const QColor Aqua(0, 255, 255);
-const QColor Silver(192, 192, 192);
-const QColor Green(0, 128, 0);
-const QColor Lime(0, 255, 0);
-const QColor Purple(128, 0, 128);
-const QColor Yellow(255, 255, 0);
+using platform::clAqua;
+using platform::clGreen;
+using platform::clLime;
+using platform::clNavy;
+using platform::clPurple;
+using platform::clSilver;
+using platform::clYellow;
+using platform::ToQColor;
+using platform::ToQFont;
+using uConvPanel::Side;
 
-QFont MakeFont(const char* family, int pixelSize, bool bold = false) {
-    QFont font{QString::fromLatin1(family)};
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
@@ -68,22 +64,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
+// The field's own settings (font, colours, step, four decimals, signed) are those of the layout.
 platform::RealSpinEdit* MakeValueField(QWidget* parent, const char* name, const QRect& geometry,
-                                       std::string_view caption, int tag) {
-    auto* field = new platform::RealSpinEdit(parent);
+                                       std::string_view caption,
+                                       const numtext::NumberFormat& format) {
+    auto* field = new platform::RealSpinEdit(parent, format);
     field->setObjectName(QLatin1String(name));
-    field->setFont(MakeFont("Courier New", 27, true));
-    field->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     field->setGeometry(geometry);
-    field->setColor(clBlack);
-    field->setFontColor(Aqua);
-    field->captionLabel()->setFont(MakeFont("MS Sans Serif", 11, true));
-    field->setLabelColor(Silver);
-    field->setLabelCaption(ResText(caption));
-    field->setIncrement(1.0);
-    field->setPrecision(4);
-    field->setFloatValue(0.0);
-    field->setTag(tag);
+    field->setLabelCaption(FromUtf8(caption));
     field->setFocusPolicy(Qt::StrongFocus);
     return field;
 }
@@ -92,14 +80,10 @@ platform::IntSpinEdit* MakeDecimalsSpinner(QWidget* parent, const char* name,
                                            const QRect& geometry) {
     auto* spinner = new platform::IntSpinEdit(parent);
     spinner->setObjectName(QLatin1String(name));
-    spinner->setFont(MakeFont("MS Sans Serif", 11));
-    spinner->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     spinner->setGeometry(geometry);
     spinner->setRange(0, 10);
     spinner->setIncrement(1);
     spinner->setPageIncrement(10);
-    spinner->setColor(clBlack);
-    spinner->setFontColor(Silver);
     spinner->setValue(4);
     spinner->setFocusPolicy(Qt::StrongFocus);
     return spinner;
@@ -108,12 +92,12 @@ platform::IntSpinEdit* MakeDecimalsSpinner(QWidget* parent, const char* name,
 platform::ListBox* MakeUnitList(QWidget* parent, const char* name, const QRect& geometry) {
     auto* list = new platform::ListBox(parent);
     list->setObjectName(QLatin1String(name));
-    list->setFont(MakeFont("MS Sans Serif", 11));
+    list->setFont(ToQFont(uLook::WindowFont));
     list->setItemHeight(13);
     list->setFrameShape(QFrame::NoFrame);
     QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, Purple);
-    palette.setColor(QPalette::Text, Yellow);
+    palette.setColor(QPalette::Base, clPurple);
+    palette.setColor(QPalette::Text, clYellow);
     list->setPalette(palette);
     list->setGeometry(geometry);
     list->setFocusPolicy(Qt::StrongFocus);
@@ -126,22 +110,23 @@ platform::ArrowIndicator* MakeArrow(QWidget* parent, const char* name, const QRe
     arrow->setGeometry(geometry);
     arrow->setDirection(platform::ArrowIndicator::pdRight);
     arrow->setActive(true);
-    arrow->setPaletteLow(Green);
-    arrow->setPaletteHigh(Lime);
+    arrow->setPaletteLow(clGreen);
+    arrow->setPaletteHigh(clLime);
     arrow->setFocusPolicy(Qt::NoFocus);
     return arrow;
 }
 
 } // namespace
 
-TfmMain::TfmMain(QWidget* parent)
+TfmMain::TfmMain(TfmMainServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint) {
-    fmMain = this;
+                              Qt::WindowCloseButtonHint),
+      services_(std::move(services)), numberFormat_(services_.numberFormat.value_or(
+                                          platform::NumberFormatFromLocale(QLocale::system()))) {
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Voltaris"));
-    setFont(MakeFont("MS Sans Serif", 11));
+    setFont(ToQFont(uLook::WindowFont));
     BuildControls();
     CreateMenu();
     // The window takes the size of its client area plus whatever menu bar it carries, and the
@@ -152,14 +137,21 @@ TfmMain::TfmMain(QWidget* parent)
         FormCreate(this);
     } catch (const std::exception& error) {
         // The window keeps whatever the creation had set up, and the start goes on.
-        platform::Application::ShowException(error);
+        ReportError(error);
     }
 }
 
-TfmMain::~TfmMain() {
-    if (fmMain == this) {
-        fmMain = nullptr;
-    }
+TfmMain::~TfmMain() = default;
+
+void TfmMain::ReportError(const std::exception& error) const {
+    platform::Application::ShowException(error, services_.reportError);
+}
+
+void TfmMain::SetNumberFormat(const numtext::NumberFormat& format) {
+    // Only the writes and reads from now on use it: no text already written is converted.
+    numberFormat_ = format;
+    edValue1->setNumberFormat(format);
+    edValue2->setNumberFormat(format);
 }
 
 void TfmMain::BuildControls() {
@@ -168,7 +160,7 @@ void TfmMain::BuildControls() {
     ClientArea->setFixedSize(553, 426);
     ClientArea->setAutoFillBackground(true);
     QPalette palette = ClientArea->palette();
-    palette.setColor(QPalette::Window, Navy);
+    palette.setColor(QPalette::Window, clNavy);
     ClientArea->setPalette(palette);
     setCentralWidget(ClientArea);
 
@@ -179,16 +171,20 @@ void TfmMain::BuildControls() {
     AdvTabSet1->setTabIndex(0);
     AdvTabSet1->setFocusPolicy(Qt::NoFocus);
 
-    edValue1 = MakeValueField(ClientArea, "edValue1", {17, 64, 233, 41}, "Valeur à convertir", 1);
+    // The left side is the source when the window opens.
+    Panel.source = Side::One;
+    edValue1 = MakeValueField(ClientArea, "edValue1", {17, 64, 233, 41}, "Valeur à convertir",
+                              numberFormat_);
     VrArrow1 = MakeArrow(ClientArea, "VrArrow1", {256, 64, 41, 41});
-    edValue2 = MakeValueField(ClientArea, "edValue2", {304, 64, 233, 41}, "Valeur convertie", 0);
+    edValue2 = MakeValueField(ClientArea, "edValue2", {304, 64, 233, 41}, "Valeur convertie",
+                              numberFormat_);
 
-    const QFont unitFont = MakeFont("Tahoma", 19);
+    const QFont unitFont = ToQFont(uLook::UnitLabelFont);
     lblUnit1 = MakeLabel(ClientArea, "lblUnit1", QStringLiteral("lblUnit1"), {16, 104, 233, 24},
-                         unitFont, Aqua);
+                         unitFont, clAqua);
     lblUnit1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblUnit2 = MakeLabel(ClientArea, "lblUnit2", QStringLiteral("lblUnit2"), {304, 104, 233, 24},
-                         unitFont, Aqua);
+                         unitFont, clAqua);
     lblUnit2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     lstUnits1 = MakeUnitList(ClientArea, "lstUnits1", {16, 136, 233, 250});
@@ -196,13 +192,13 @@ void TfmMain::BuildControls() {
     lstUnits2 = MakeUnitList(ClientArea, "lstUnits2", {304, 136, 233, 250});
 
     const QString decimals = QStringLiteral("Précision (nombre de décimales)");
-    const QFont labelFont = MakeFont("MS Sans Serif", 11);
+    const QFont labelFont = ToQFont(uLook::WindowFont);
     seEdValue1Precision = MakeDecimalsSpinner(ClientArea, "seEdValue1Precision", {17, 392, 41, 18});
-    Label1 = MakeLabel(ClientArea, "Label1", decimals, {65, 392, 152, 13}, labelFont, Silver);
+    Label1 = MakeLabel(ClientArea, "Label1", decimals, {65, 392, 152, 13}, labelFont, clSilver);
     Label1->adjustSize();
     seEdValue2Precision =
         MakeDecimalsSpinner(ClientArea, "seEdValue2Precision", {305, 392, 41, 18});
-    Label2 = MakeLabel(ClientArea, "Label2", decimals, {353, 392, 152, 13}, labelFont, Silver);
+    Label2 = MakeLabel(ClientArea, "Label2", decimals, {353, 392, 152, 13}, labelFont, clSilver);
     Label2->adjustSize();
 
     // Tab order: both value fields, both lists, both spinners, then round again.
@@ -213,43 +209,125 @@ void TfmMain::BuildControls() {
     setTabOrder(seEdValue1Precision, seEdValue2Precision);
 
     // Handlers, bound once the controls hold their initial state.
-    edValue1->OnEnter = [this](QObject* sender) { edValue1Enter(sender); };
-    edValue2->OnEnter = [this](QObject* sender) { edValue1Enter(sender); };
-    edValue1->OnChange = ChangeHandler();
-    edValue2->OnChange = ChangeHandler();
-    lstUnits1->OnClick = [this](QObject* sender) { lstUnits1Click(sender); };
-    lstUnits2->OnClick = [this](QObject* sender) { lstUnits1Click(sender); };
-    seEdValue1Precision->OnChange = [this](QObject* sender) { seEdValue1PrecisionChange(sender); };
-    seEdValue2Precision->OnChange = [this](QObject* sender) { seEdValue1PrecisionChange(sender); };
+    for (platform::RealSpinEdit* field : {edValue1, edValue2}) {
+        connect(field, &platform::RealSpinEdit::entered, this,
+                [this, field] { edValue1Enter(field); });
+        connect(field, &QLineEdit::textChanged, this, [this, field] { edValue1Change(field); });
+    }
+    for (platform::ListBox* list : {lstUnits1, lstUnits2}) {
+        connect(list, &platform::ListBox::userSelected, this,
+                [this, list] { lstUnits1Click(list); });
+    }
+    for (platform::IntSpinEdit* spinner : {seEdValue1Precision, seEdValue2Precision}) {
+        connect(spinner, &QLineEdit::textChanged, this,
+                [this, spinner] { seEdValue1PrecisionChange(spinner); });
+    }
 }
 
-std::function<void(QObject*)> TfmMain::ChangeHandler() {
-    return [this](QObject* sender) { edValue1Change(sender); };
+namespace {
+
+platform::RealSpinEdit* FieldOf(TfmMain& form, Side side) {
+    return side == Side::One ? form.edValue1 : form.edValue2;
+}
+
+// Copies what the panel shows on `side` into its value field; the source's number is the user's
+// and is never written.
+void ShowSide(TfmMain& form, Side side) {
+    const uConvPanel::TSideView& view = form.Panel.View(side);
+    platform::RealSpinEdit* field = FieldOf(form, side);
+    field->setColor(ToQColor(view.background));
+    if (side != form.Panel.source) {
+        field->writeText(FromUtf8(view.text));
+        field->setFontColor(ToQColor(view.textColour));
+        field->setLabelCaption(FromUtf8(view.caption));
+    }
+    field->setLabelColor(ToQColor(view.captionColour));
+}
+
+platform::ArrowIndicator::Direction ArrowOf(uConvPanel::ArrowDirection direction) {
+    return direction == uConvPanel::ArrowDirection::ToSideTwo ? platform::ArrowIndicator::pdRight
+                                                              : platform::ArrowIndicator::pdLeft;
+}
+
+} // namespace
+
+void FillUnitLists(TfmMain& form) {
+    form.lstUnits1->clearItems();
+    form.lstUnits2->clearItems();
+    for (int index = 0; index < uConv::UnitCount; ++index) {
+        form.lstUnits1->appendItem(FromUtf8(uConvPanel::UnitLongCaption(index)));
+    }
+    form.lstUnits2->assignItems(*form.lstUnits1);
+    form.lstUnits1->setItemIndex(0);
+    form.lstUnits2->setItemIndex(0);
+    form.lstUnits1Click(form.lstUnits1);
+    form.lstUnits1Click(form.lstUnits2);
+}
+
+void DoConvert(TfmMain& form) {
+    uConvPanel::TConvPanel& panel = form.Panel;
+    // The lists and the fields hold the units and the decimals as the user left them.
+    panel.unit = {form.lstUnits1->itemIndex(), form.lstUnits2->itemIndex()};
+    panel.precision = {form.edValue1->precision(), form.edValue2->precision()};
+    const Side source = panel.source;
+    const std::string sourceText = FieldOf(form, source)->text().toStdString();
+    if (!uConvPanel::Recalculate(panel, sourceText, form.NumberFormat())) {
+        return;
+    }
+    form.VrArrow1->setPaletteHigh(ToQColor(panel.arrowColour));
+    form.VrArrow2->setPaletteHigh(form.VrArrow1->paletteHigh());
+
+    // The result is written without raising the fields' change events.
+    const QSignalBlocker quiet1(form.edValue1);
+    const QSignalBlocker quiet2(form.edValue2);
+    ShowSide(form, uConvPanel::OtherSide(source));
+    ShowSide(form, source);
+}
+
+void ApplyUserPrefs(TfmMain& form) {
+    TUserPrefs& prefs = form.UserPrefs;
+
+    // 1. The number, formatted with the field's decimals of the moment (still the layout's four);
+    //    its change event copies the number shown back into PrefValue1.
+    form.edValue1->setFloatValue(prefs.PrefValue1);
+
+    // 2. and 3. The decimals; the spinners bring them into 0 to 10, the handler re-formats.
+    form.seEdValue1Precision->setValue(prefs.PrefValue1Precision);
+    form.seEdValue1PrecisionChange(form.seEdValue1Precision);
+    form.seEdValue2Precision->setValue(prefs.PrefValue2Precision);
+    form.seEdValue1PrecisionChange(form.seEdValue2Precision);
+
+    // 4. and 5. The units, right side first. A stored index that names no unit of the catalogue
+    //    selects the first unit, as a first run does.
+    for (std::uint8_t* index : {&prefs.PrefValue2Index, &prefs.PrefValue1Index}) {
+        if (!uConv::IsValidUnit(*index)) {
+            *index = 0;
+        }
+    }
+    form.lstUnits2->setItemIndex(prefs.PrefValue2Index);
+    form.lstUnits1Click(form.lstUnits2);
+    form.lstUnits1->setItemIndex(prefs.PrefValue1Index);
+    form.lstUnits1Click(form.lstUnits1);
 }
 
 void TfmMain::edValue1Enter(QObject* Sender) {
-    if (Sender == edValue1) {
-        edValue1->setTag(1);
-        edValue2->setTag(0);
-        edValue1->setLabelCaption(ResText(uRes::SValueToConvert));
-        edValue2->setLabelCaption(ResText(uRes::SConvertedWithoutError));
-        VrArrow1->setDirection(platform::ArrowIndicator::pdRight);
-    } else if (Sender == edValue2) {
-        edValue1->setTag(0);
-        edValue2->setTag(1);
-        edValue1->setLabelCaption(ResText(uRes::SConvertedWithoutError));
-        edValue2->setLabelCaption(ResText(uRes::SValueToConvert));
-        VrArrow1->setDirection(platform::ArrowIndicator::pdLeft);
+    if (Sender == edValue1 || Sender == edValue2) {
+        const Side side = Sender == edValue1 ? Side::One : Side::Two;
+        uConvPanel::EnterSide(Panel, side);
+        for (const Side each : {Side::One, Side::Two}) {
+            FieldOf(*this, each)->setLabelCaption(FromUtf8(Panel.View(each).caption));
+        }
+        VrArrow1->setDirection(ArrowOf(Panel.arrowDirection));
     }
     VrArrow2->setDirection(VrArrow1->direction());
-    DoConvert();
+    DoConvert(*this);
     KeepValue1();
 }
 
 void TfmMain::edValue1Change(QObject* /*Sender*/) {
     // Side 1's number, whichever field changed.
     UserPrefs.PrefValue1 = edValue1->floatValue();
-    DoConvert();
+    DoConvert(*this);
     KeepValue1();
 }
 
@@ -263,14 +341,14 @@ void TfmMain::KeepValue1() {
 void TfmMain::lstUnits1Click(QObject* Sender) {
     if (Sender == lstUnits1) {
         const int index = lstUnits1->itemIndex();
-        lblUnit1->setText(UnitShortCaption(index));
+        lblUnit1->setText(FromUtf8(uConvPanel::UnitShortCaption(index)));
         UserPrefs.PrefValue1Index = static_cast<std::uint8_t>(index);
     } else if (Sender == lstUnits2) {
         const int index = lstUnits2->itemIndex();
-        lblUnit2->setText(UnitShortCaption(index));
+        lblUnit2->setText(FromUtf8(uConvPanel::UnitShortCaption(index)));
         UserPrefs.PrefValue2Index = static_cast<std::uint8_t>(index);
     }
-    DoConvert();
+    DoConvert(*this);
     KeepValue1();
 }
 
@@ -324,11 +402,8 @@ void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {
 }
 
 void TfmMain::OpenDocument(const QString& FileName) {
-    try {
-        uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL);
-    } catch (...) {
-        // A document that cannot be opened is no concern of the user's: nothing is shown.
-    }
+    // A document that cannot be opened is no concern of the user's: nothing is shown.
+    uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener);
 }
 
 void TfmMain::ActAppAboutExecute(QObject* /*Sender*/) {
@@ -345,14 +420,18 @@ void TfmMain::ActAppCloseExecute(QObject* /*Sender*/) {
 
 void TfmMain::FormCreate(QObject* /*Sender*/) {
     InitPaths();
-    FillUnitLists();
-    LoadUserPrefs(IniFileName);
+    FillUnitLists(*this);
+    // Read first, then pushed into the panel: a file that fails to read pushes nothing.
+    LoadUserPrefs(IniFileName, UserPrefs, numberFormat_);
+    ApplyUserPrefs(*this);
 }
 
 void TfmMain::InitPaths() {
     // The real file when the program was started through a symbolic link: its preferences lie
     // beside it.
-    const uMisc::AppPaths paths = uMisc::PathsFromExe(platform::Application::ExeName());
+    const QString exeName =
+        services_.exeName.isEmpty() ? platform::Application::ExeName() : services_.exeName;
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(exeName);
     AppPath = paths.AppPath;
     IniFileName = paths.IniFileName;
 }
@@ -370,7 +449,7 @@ void TfmMain::FormShow(QObject* /*Sender*/) {
 void TfmMain::FormCloseQuery(bool& /*CanClose*/) {
     // Never refused: an unwritable file is silently not saved. Only a write that fails after the
     // write test succeeded leaves here, as an error, and keeps the window open.
-    SaveUserPrefs(IniFileName);
+    SaveUserPrefs(IniFileName, UserPrefs, numberFormat_);
 }
 
 bool TfmMain::CloseWindow() {
@@ -395,14 +474,14 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     } catch (const std::exception& error) {
         // The save failed half-way: the window stays open, and closing again repeats the save.
         canClose = false;
-        platform::Application::ShowException(error);
+        ReportError(error);
     }
     event->setAccepted(canClose);
 }
 
 void TfmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
-        platform::LoadRegionalSettings();
+        SetNumberFormat(platform::NumberFormatFromLocale(QLocale::system()));
     }
     QMainWindow::changeEvent(event);
 }
@@ -410,7 +489,7 @@ void TfmMain::changeEvent(QEvent* event) {
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     // The system's notice of changed regional settings reaches the application object.
     if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
-        platform::LoadRegionalSettings();
+        SetNumberFormat(platform::NumberFormatFromLocale(QLocale::system()));
     }
     return QMainWindow::eventFilter(watched, event);
 }

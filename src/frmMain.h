@@ -3,10 +3,18 @@
 // area of 553 × 426 below the menu bar, with the panel's event handlers.
 #pragma once
 
+#include "numtext.h"
+#include "platform/Application.h"
+#include "uConvPanel.h"
+#include "uMisc.h"
+#include "uUserPrefs.h"
+
 #include <QMainWindow>
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -22,13 +30,42 @@ class RealSpinEdit;
 class TabStrip;
 } // namespace platform
 
+// What the main window takes from its surroundings; each empty member means the real thing. Tests
+// put their own in place, so that nothing outside the test's own folder and objects is touched.
+struct TfmMainServices {
+    // The executable's full path, from which AppPath and IniFileName follow.
+    QString exeName;
+    // The regional number format to start with, instead of the user's (QLocale::system()); a
+    // change of locale announced while the window runs takes the user's again.
+    std::optional<numtext::NumberFormat> numberFormat;
+    // Hands a document to the desktop (the read-me command).
+    uMisc::ShellOpener shellOpener;
+    // Shows an error that escapes the creation or the close query (the standard error report).
+    platform::Application::ErrorReporter reportError;
+};
+
 class TfmMain : public QMainWindow {
     Q_OBJECT
 
 public:
     // Builds the window at its fixed layout, binds the handlers, then runs FormCreate.
-    explicit TfmMain(QWidget* parent = nullptr);
+    explicit TfmMain(TfmMainServices services = {}, QWidget* parent = nullptr);
     ~TfmMain() override;
+
+    // The conversion panel's state, and the five preference values that its handlers keep
+    // current and that the preferences file stores.
+    uConvPanel::TConvPanel Panel;
+    TUserPrefs UserPrefs;
+
+    // The program's two paths, set once by InitPaths: the executable's folder ending with "/",
+    // and the executable's path with its extension replaced by ".ini" (the preferences file).
+    QString AppPath;
+    QString IniFileName;
+
+    // The regional number format of every number shown, typed and stored; the window hands it
+    // to the value fields.
+    const numtext::NumberFormat& NumberFormat() const { return numberFormat_; }
+    void SetNumberFormat(const numtext::NumberFormat& format);
 
     // The client area below the menu bar; every control's position is measured in it.
     QWidget* ClientArea = nullptr;
@@ -80,9 +117,6 @@ public:
     // closeEvent, which runs FormCloseQuery.
     bool CloseWindow();
 
-    // edValue1Change bound to this window, as the value fields' change handler.
-    std::function<void(QObject*)> ChangeHandler();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -99,13 +133,23 @@ private:
     // PrefValue1 takes side 1's number as the latest recalculation left it.
     void KeepValue1();
 
+    void ReportError(const std::exception& error) const;
+
+    TfmMainServices services_;
+    numtext::NumberFormat numberFormat_;
     bool shown_ = false;
 };
 
-// The one main window, set while it is built.
-extern TfmMain* fmMain;
+// The panel's procedures, on the window they are given.
 
-// The program's two paths, set once by InitPaths: the executable's folder ending with "/", and the
-// executable's path with its extension replaced by ".ini" (the preferences file).
-extern QString AppPath;
-extern QString IniFileName;
+// Fills both unit lists with the eighteen long names, selects the first unit on both sides and
+// runs lstUnits1Click for each list.
+void FillUnitLists(TfmMain& form);
+
+// The recalculation: converts the source side's number into the target side and shows the
+// outcome (number or "-.--", colours, captions, arrows), with both value fields' change signals
+// blocked while it writes.
+void DoConvert(TfmMain& form);
+
+// Pushes the window's preference values into its panel through the panel's own handlers.
+void ApplyUserPrefs(TfmMain& form);

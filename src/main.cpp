@@ -4,7 +4,6 @@
 #include "platform/AppStyle.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
-#include "platform/RegionalSettings.h"
 #include "platform/TerminationSignals.h"
 #include "uAppIcon.h"
 
@@ -22,7 +21,6 @@ int main(int argc, char* argv[]) {
     platform::AppStyle::Install();
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
-    platform::LoadRegionalSettings();
 
     // Caught from here on; the close they ask for waits for the event loop.
     platform::TerminationSignals terminationSignals;

@@ -201,20 +201,11 @@ double SignedZero(bool negative) {
 
 } // namespace
 
-NumberFormat& CurrentNumberFormat() {
-    static NumberFormat current;
-    return current;
-}
-
 std::string FormatGeneral(double x, const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
     return GeneralText(x, format, 0);
-}
-
-std::string FormatGeneral(double x) {
-    return FormatGeneral(x, CurrentNumberFormat());
 }
 
 std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
@@ -262,10 +253,6 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
         text.push_back(digitAt(power));
     }
     return text;
-}
-
-std::string FormatFixed(double x, int decimals) {
-    return FormatFixed(x, decimals, CurrentNumberFormat());
 }
 
 std::string FormatInteger(std::int32_t n) {
@@ -368,10 +355,6 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<double> ParseReal(std::string_view text) {
-    return ParseReal(text, CurrentNumberFormat());
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {

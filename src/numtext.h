@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Number text: how a double or an integer is written for the user and read back, in the regional
-// format current at that moment. Plain C++ without Qt; texts are UTF-8.
+// format the caller gives. Plain C++ without Qt; texts are UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -18,26 +18,19 @@ struct NumberFormat {
     char32_t TimeSeparator = U':';     // refused by the value fields' key filter
 };
 
-// The program's one set of settings: "." and its companions until the window fills it from the
-// user's regional settings, and again whenever those change.
-NumberFormat& CurrentNumberFormat();
-
 // General text: at most 15 significant digits, fixed-point from 1E-4 up to below 1E15,
 // scientific ("1,5E20", "1E-5") outside; never any grouping.
 std::string FormatGeneral(double x, const NumberFormat& format);
-std::string FormatGeneral(double x);
 
 // Fixed text with `decimals` decimals (above 18 taken as 18; below 1 the general text is written);
 // from 1E15 up the general text, with the exponent padded to `decimals` digits for 1 to 4.
 std::string FormatFixed(double x, int decimals, const NumberFormat& format);
-std::string FormatFixed(double x, int decimals);
 
 // Decimal digits of n, "-" in front when negative.
 std::string FormatInteger(std::int32_t n);
 
 // The double that the whole text spells, or nothing. Never throws.
 std::optional<double> ParseReal(std::string_view text, const NumberFormat& format);
-std::optional<double> ParseReal(std::string_view text);
 
 // The 32-bit integer that the whole text spells (decimal, or hexadecimal after "$", "x", "X",
 // "0x", "0X" as a 32-bit pattern), or nothing. Never throws.

@@ -1,133 +1,88 @@
 // SPDX-License-Identifier: MIT
+// The conversion panel without its controls.
 #include "uConvPanel.h"
 
-#include "frmMain.h"
-#include "platform/ArrowIndicator.h"
-#include "platform/ListBox.h"
-#include "platform/RealSpinEdit.h"
-#include "uConv.h"
 #include "uRes.h"
 
-namespace {
+#include <algorithm>
 
-// Detaches both value fields' change handlers for its lifetime and attaches edValue1Change again
-// on the way out, also when a write throws, so that the panel never stays deaf to typing.
-class DetachedChangeHandlers {
-public:
-    explicit DetachedChangeHandlers(TfmMain& form) : form_(form) {
-        form_.edValue1->OnChange = nullptr;
-        form_.edValue2->OnChange = nullptr;
-    }
-    ~DetachedChangeHandlers() {
-        form_.edValue1->OnChange = form_.ChangeHandler();
-        form_.edValue2->OnChange = form_.ChangeHandler();
-    }
-    DetachedChangeHandlers(const DetachedChangeHandlers&) = delete;
-    DetachedChangeHandlers& operator=(const DetachedChangeHandlers&) = delete;
+namespace uConvPanel {
 
-private:
-    TfmMain& form_;
-};
-
-} // namespace
-
-QString UnitLongCaption(int index) {
-    return uConv::IsValidUnit(index) ? ResText(uConv::UnitLongNames[index]) : QString();
+std::string FormatFieldNumber(double value, int precision, const numtext::NumberFormat& format) {
+    return precision >= 1 ? numtext::FormatFixed(value, precision, format)
+                          : numtext::FormatGeneral(value, format);
 }
 
-QString UnitShortCaption(int index) {
-    return uConv::IsValidUnit(index) ? ResText(uConv::UnitShortNames[index]) : QString();
+double ReadFieldNumber(std::string_view text, const numtext::NumberFormat& format) {
+    // Blanks and control characters around the number count for nothing; a text of nothing else
+    // reads as 0 rather than as a failed number.
+    const bool blank = std::all_of(text.begin(), text.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) <= 0x20; });
+    if (blank) {
+        return 0.0;
+    }
+    return numtext::ParseReal(text, format).value_or(0.0);
 }
 
-void FillUnitLists() {
-    TfmMain& form = *fmMain;
-    form.lstUnits1->clearItems();
-    form.lstUnits2->clearItems();
-    for (int index = 0; index < uConv::UnitCount; ++index) {
-        form.lstUnits1->appendItem(UnitLongCaption(index));
-    }
-    form.lstUnits2->assignItems(*form.lstUnits1);
-    form.lstUnits1->setItemIndex(0);
-    form.lstUnits2->setItemIndex(0);
-    form.lstUnits1Click(form.lstUnits1);
-    form.lstUnits1Click(form.lstUnits2);
+std::string_view UnitLongCaption(int index) {
+    return uConv::IsValidUnit(index) ? uConv::UnitLongNames[index] : std::string_view();
 }
 
-void DoConvert() {
-    TfmMain& form = *fmMain;
-    platform::RealSpinEdit* const edValue1 = form.edValue1;
-    platform::RealSpinEdit* const edValue2 = form.edValue2;
+std::string_view UnitShortCaption(int index) {
+    return uConv::IsValidUnit(index) ? uConv::UnitShortNames[index] : std::string_view();
+}
 
-    // 1. An emptied source field leaves everything as it was.
-    if (edValue1->tag() == 1 && edValue1->text().isEmpty()) {
-        return;
+void EnterSide(TConvPanel& panel, Side side) {
+    panel.source = side;
+    panel.View(side).caption = uRes::SValueToConvert;
+    panel.View(OtherSide(side)).caption = uRes::SConvertedWithoutError;
+    panel.arrowDirection =
+        side == Side::One ? ArrowDirection::ToSideTwo : ArrowDirection::ToSideOne;
+}
+
+bool Recalculate(TConvPanel& panel, std::string_view sourceText,
+                 const numtext::NumberFormat& format) {
+    // An emptied source field leaves everything as it was; a text of blanks goes on.
+    if (sourceText.empty()) {
+        return false;
     }
-    if (edValue2->tag() == 1 && edValue2->text().isEmpty()) {
-        return;
-    }
+    const Side source = panel.source;
+    const Side target = OtherSide(source);
 
-    // 2, 3. The source side: its unit, the other side's unit, and its field.
-    uConv::UnitIndex sourceUnit = 0;
-    uConv::UnitIndex targetUnit = 0;
-    double sourceValue = 0.0;
-    platform::RealSpinEdit* source = nullptr;
-    if (edValue1->tag() == 1) {
-        sourceUnit = form.lstUnits1->itemIndex();
-        targetUnit = form.lstUnits2->itemIndex();
-        source = edValue1;
-    } else if (edValue2->tag() == 1) {
-        sourceUnit = form.lstUnits2->itemIndex();
-        targetUnit = form.lstUnits1->itemIndex();
-        source = edValue2;
-    }
+    TConversion conversion;
+    conversion.source = ReadFieldNumber(sourceText, format);
+    conversion.result = uConv::ConvertValue(panel.unit[SideIndex(source)],
+                                            panel.unit[SideIndex(target)], conversion.source);
+    conversion.done = uConv::ConvDone;
+    conversion.error = uConv::ConvError;
+    panel.last = conversion;
 
-    // 4. The source number, guarded.
-    if (source != nullptr) {
-        try {
-            sourceValue = source->floatValue();
-            source->setColor(clBlack);
-        } catch (...) {
-            source->setColor(clRed);
-            sourceValue = 0.0;
-        }
-    }
+    panel.arrowColour = conversion.error ? uLook::Red : uLook::Lime;
 
-    // 5, 6. The conversion and the arrows.
-    const double result = uConv::ConvertValue(sourceUnit, targetUnit, sourceValue);
-    form.VrArrow1->setPaletteHigh(uConv::ConvError ? clRed : clLime);
-    form.VrArrow2->setPaletteHigh(form.VrArrow1->paletteHigh());
+    TSideView& sourceView = panel.View(source);
+    sourceView.background = uLook::Black;
+    sourceView.captionColour = uLook::Silver;
 
-    // 7 to 9. The target's text, colours and caption, written without raising the change event.
-    const DetachedChangeHandlers detached(form);
-    platform::RealSpinEdit* target = nullptr;
-    if (edValue1->tag() == 1) {
-        target = edValue2;
-        source = edValue1;
-    } else if (edValue2->tag() == 1) {
-        target = edValue1;
-        source = edValue2;
+    TSideView& targetView = panel.View(target);
+    targetView.background = uLook::Black;
+    targetView.textColour = conversion.error ? uLook::Red : uLook::Aqua;
+    if (conversion.error || !conversion.done) {
+        targetView.text = uRes::SNoNumber;
     } else {
-        return;
+        targetView.text =
+            FormatFieldNumber(conversion.result, panel.precision[SideIndex(target)], format);
     }
-    try {
-        target->setFloatValue(result);
-        target->setColor(clBlack);
-    } catch (...) {
-        target->setColor(clRed);
-    }
-    target->setFontColor(uConv::ConvError ? clRed : clAqua);
-    if (uConv::ConvError || !uConv::ConvDone) {
-        target->setText(ResText(uRes::SNoNumber));
-    }
-    if (!uConv::ConvDone) {
-        target->setLabelCaption(ResText(uRes::SNotConverted));
-        target->setLabelColor(clSilver);
-    } else if (uConv::ConvError) {
-        target->setLabelCaption(ResText(uRes::SConvertedWithError));
-        target->setLabelColor(clRed);
+    if (!conversion.done) {
+        targetView.caption = uRes::SNotConverted;
+        targetView.captionColour = uLook::Silver;
+    } else if (conversion.error) {
+        targetView.caption = uRes::SConvertedWithError;
+        targetView.captionColour = uLook::Red;
     } else {
-        target->setLabelCaption(ResText(uRes::SConvertedWithoutError));
-        target->setLabelColor(clLime);
+        targetView.caption = uRes::SConvertedWithoutError;
+        targetView.captionColour = uLook::Lime;
     }
-    source->setLabelColor(clSilver);
+    return true;
 }
+
+} // namespace uConvPanel

@@ -17,36 +17,25 @@ bool OpenWithDesktop(const QString& absoluteFilePath) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(absoluteFilePath));
 }
 
-ShellOpener& CurrentOpener() {
-    static ShellOpener opener = OpenWithDesktop;
-    return opener;
-}
-
 } // namespace
 
-void SetShellOpener(ShellOpener opener) {
-    CurrentOpener() = opener ? std::move(opener) : ShellOpener(OpenWithDesktop);
-}
-
-void ResetShellOpener() {
-    SetShellOpener({});
-}
-
 int ShellOpen(const QString& file, const QString& /*parameters*/, const QString& /*directory*/,
-              int /*showCmd*/) {
+              int /*showCmd*/, const ShellOpener& opener) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         return SE_ERR_FNF;
     }
     try {
-        return CurrentOpener()(info.absoluteFilePath()) ? ShellOpenStarted : SE_ERR_NOASSOC;
+        const QString path = info.absoluteFilePath();
+        const bool started = opener ? opener(path) : OpenWithDesktop(path);
+        return started ? ShellOpenStarted : SE_ERR_NOASSOC;
     } catch (const std::exception&) {
         return SE_ERR_NOASSOC; // the shell's result is the only report of a failure
     }
 }
 
-bool ShellOpenOk(const QString& file, int showCmd) {
-    return static_cast<unsigned>(ShellOpen(file, QString(), QString(), showCmd)) > 32;
+bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener) {
+    return static_cast<unsigned>(ShellOpen(file, QString(), QString(), showCmd, opener)) > 32;
 }
 
 AppPaths PathsFromExe(const QString& exePath) {

@@ -18,21 +18,20 @@ inline constexpr int ShellOpenStarted = 42;
 inline constexpr int SE_ERR_FNF = 2;      // the file does not exist; nothing was started
 inline constexpr int SE_ERR_NOASSOC = 31; // the desktop could not open it
 
-// Opens `file` with the desktop's default program for its kind, without a shell in between and
-// without waiting for that program. The desktop's opener takes one document, so `parameters` and
-// `directory` (empty texts where none is wanted) are not handed on. Never throws.
-int ShellOpen(const QString& file, const QString& parameters, const QString& directory,
-              int showCmd);
+// What hands an existing file's absolute path to the desktop; true when the desktop took it.
+// An empty one goes through QDesktopServices (needs the GUI application object); tests give their
+// own so that no desktop program is ever started.
+using ShellOpener = std::function<bool(const QString& absoluteFilePath)>;
+
+// Opens `file` with the desktop's default program for its kind (through `opener`), without a
+// shell in between and without waiting for that program. The desktop's opener takes one
+// document, so `parameters` and `directory` (empty texts where none is wanted) are not handed on.
+// Never throws.
+int ShellOpen(const QString& file, const QString& parameters, const QString& directory, int showCmd,
+              const ShellOpener& opener = {});
 
 // ShellOpen with empty parameters and directory; true when the result read as unsigned is above 32.
-bool ShellOpenOk(const QString& file, int showCmd);
-
-// What hands an existing file's absolute path to the desktop; true when the desktop took it.
-// The default goes through QDesktopServices (needs the GUI application object). Tests put their
-// own in place so that no desktop program is ever started.
-using ShellOpener = std::function<bool(const QString& absoluteFilePath)>;
-void SetShellOpener(ShellOpener opener); // an empty function puts the default back
-void ResetShellOpener();
+bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener = {});
 
 struct AppPaths {
     QString AppPath;     // up to and including the last "/"; empty when there is none

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The user's preferences: five settings of the conversion panel carried from one run to the next in
 // the section "UserPrefs" of the program's INI file. The panel's handlers keep the record current;
-// this module reads the file while the window is created and writes it at every close query.
+// this module reads the file into a record while the window is created and writes the record at
+// every close query. It knows nothing of the window.
 #pragma once
+
+#include "numtext.h"
 
 #include <QString>
 
@@ -17,19 +20,17 @@ struct TUserPrefs {
     double PrefValue1 = 1.0;              // number of edValue1 as last recorded
 };
 
-extern TUserPrefs UserPrefs;
-
 // The section that holds the preferences.
 inline constexpr char SUserPrefsSection[] = "UserPrefs";
 
-// Reads the five entries into UserPrefs, then calls ApplyUserPrefs.
-void LoadUserPrefs(const QString& fileName);
+// Reads the five entries into `prefs`, each as soon as it is read: an error leaves those read
+// before it. The real value is read with `format`'s decimal separator.
+void LoadUserPrefs(const QString& fileName, TUserPrefs& prefs, const numtext::NumberFormat& format);
 
-// Pushes UserPrefs into the conversion panel of fmMain, through the panel's own handlers.
-void ApplyUserPrefs();
-
-// Writes UserPrefs into the file when CanWriteIniFile gives true for it.
-void SaveUserPrefs(const QString& fileName);
+// Writes `prefs` into the file when CanWriteIniFile gives true for it; a write failing after the
+// write test throws IniWriteError.
+void SaveUserPrefs(const QString& fileName, const TUserPrefs& prefs,
+                   const numtext::NumberFormat& format);
 
 // Writes "WriteTest"=1 into the section; true when that write succeeded.
 bool CanWriteIniFile(const QString& fileName);

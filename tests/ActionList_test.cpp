@@ -2,7 +2,9 @@
 // Tests of the action list: captions and hints, the rule that disables an action nothing handles,
 // and how executing runs the handler.
 #include "ActionList.h"
+
 #include "Application.h"
+#include "GuiTestFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -109,19 +111,14 @@ void TestActionList::disabledActionRunsNothing() {
 }
 
 void TestActionList::errorOfAHandlerGoesToTheStandardReport() {
-    QStringList reports;
-    platform::Application::SetErrorReporter(
-        [&reports](const QString& title, const QString& text) { reports << title << text; });
     Action action;
     action.setOnExecute([](QObject*) { throw std::runtime_error("Plus de m\xc3\xa9moire"); });
     QVERIFY(action.Execute());
     action.trigger();
-    platform::Application::SetErrorReporter({});
-    const QString title = platform::Application::Title();
-    QCOMPARE(reports, (QStringList{title, QStringLiteral("Plus de mémoire."), title,
-                                   QStringLiteral("Plus de mémoire.")}));
+    const QString report = platform::Application::Title() + QStringLiteral(":Plus de mémoire.");
+    QCOMPARE(guitest::TakeReports(), (QStringList{report, report}));
     QVERIFY(action.isEnabled());
 }
 
-QTEST_MAIN(TestActionList)
+VOLTARIS_GUI_TEST_MAIN(TestActionList)
 #include "ActionList_test.moc"

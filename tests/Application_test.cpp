@@ -20,17 +20,31 @@ struct Report {
     QString text;
 };
 
-// Collects the reports instead of showing a box, for as long as it lives.
+// Collects the reports that the application object is given instead of showing a box, for as
+// long as it lives; without one, the application shows its box.
 class ReportCollector {
 public:
-    ReportCollector() {
-        platform::Application::SetErrorReporter([this](const QString& title, const QString& text) {
-            reports.push_back({title, text});
-        });
+    ReportCollector() { Active() = this; }
+    ~ReportCollector() { Active() = nullptr; }
+    ReportCollector(const ReportCollector&) = delete;
+    ReportCollector& operator=(const ReportCollector&) = delete;
+
+    // The application object's reporter.
+    static void Receive(const QString& title, const QString& text) {
+        if (Active() != nullptr) {
+            Active()->reports.push_back({title, text});
+        } else {
+            platform::Application::ShowErrorBox(title, text);
+        }
     }
-    ~ReportCollector() { platform::Application::SetErrorReporter({}); }
 
     std::vector<Report> reports;
+
+private:
+    static ReportCollector*& Active() {
+        static ReportCollector* active = nullptr;
+        return active;
+    }
 };
 
 // A line edit whose key handler fails on "!" and types every other key as usual.
@@ -163,7 +177,7 @@ void TestApplication::defaultReportIsErrorBoxWithOk() {
 }
 
 int main(int argc, char** argv) {
-    platform::Application app(argc, argv);
+    platform::Application app(argc, argv, ReportCollector::Receive);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -72,11 +72,7 @@ int InChild(const std::function<int()>& work, bool asNobody = false,
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        savedFormat_ = numtext::CurrentNumberFormat();
-    }
-    void TearDown() override { numtext::CurrentNumberFormat() = savedFormat_; }
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString Path(const QString& name = QStringLiteral("conv.ini")) const {
         return dir_.filePath(name);
@@ -103,7 +99,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    numtext::NumberFormat savedFormat_;
 };
 
 // --- The dialect, as a file before and after one write ---------------------------------------
@@ -257,7 +252,7 @@ TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefaults) {
     const IniFile missing(Path(QStringLiteral("none.ini")));
     EXPECT_EQ(missing.ReadString("S", "k", QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(missing.ReadInteger("S", "k", 4), 4);
-    EXPECT_EQ(missing.ReadFloat("S", "k", 1.0), 1.0);
+    EXPECT_EQ(missing.ReadFloat("S", "k", 1.0, {}), 1.0);
     EXPECT_FALSE(QFileInfo::exists(missing.fileName())); // reading creates nothing
 
     const IniFile folder(dir_.path());
@@ -294,18 +289,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, IniFileIntegerTest,
                                            IntegerCase{"1.5", -99},
                                            IntegerCase{"99999999999", -99}));
 
-TEST_F(IniFileTest, ReadsRealsWithTheSeparatorCurrentThen) {
+TEST_F(IniFileTest, ReadsRealsWithTheSeparatorGiven) {
     Put(Path(), "[UserPrefs]\nPoint=1.5\nComma=1,5\nWhole=2\nText=abc\nEmpty=\n");
     const IniFile ini(Path());
-    numtext::CurrentNumberFormat().DecimalSeparator = U'.';
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0), 1.5);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0), 1.0);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Text", 1.0), 1.0);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Empty", 1.0), 1.0);
-    numtext::CurrentNumberFormat().DecimalSeparator = U',';
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0), 1.5);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0), 1.0);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Whole", 1.0), 2.0);
+    numtext::NumberFormat format;
+    format.DecimalSeparator = U'.';
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0, format), 1.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0, format), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Text", 1.0, format), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Empty", 1.0, format), 1.0);
+    format.DecimalSeparator = U',';
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Comma", 1.0, format), 1.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Point", 1.0, format), 1.0);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Whole", 1.0, format), 2.0);
 }
 
 TEST_F(IniFileTest, WritesTypedValues) {
@@ -313,12 +309,13 @@ TEST_F(IniFileTest, WritesTypedValues) {
     ini.WriteBool("UserPrefs", "WriteTest", true);
     ini.WriteInteger("UserPrefs", "Value1precision", 255);
     ini.WriteInteger("UserPrefs", "Neg", -5);
-    numtext::CurrentNumberFormat().DecimalSeparator = U',';
-    ini.WriteFloat("UserPrefs", "Value1", 1.5);
+    numtext::NumberFormat format;
+    format.DecimalSeparator = U',';
+    ini.WriteFloat("UserPrefs", "Value1", 1.5, format);
     ini.WriteBool("UserPrefs", "Off", false);
     EXPECT_EQ(Get(Path()),
               "[UserPrefs]\nWriteTest=1\nValue1precision=255\nNeg=-5\nValue1=1,5\nOff=0\n");
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 0.0), 1.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 0.0, format), 1.5);
     EXPECT_EQ(ini.ReadInteger("UserPrefs", "Neg", 0), -5);
 }
 
@@ -354,14 +351,14 @@ TEST_F(IniFileTest, ReadOnlyFileRefusesEveryWriteAndStaysUnchanged) {
         EXPECT_EQ(error.fileName(), Path());
     }
     EXPECT_THROW(ini.WriteInteger("UserPrefs", "Value1precision", 4), IniWriteError);
-    EXPECT_THROW(ini.WriteFloat("UserPrefs", "Value1", 3.0), IniWriteError);
+    EXPECT_THROW(ini.WriteFloat("UserPrefs", "Value1", 3.0, {}), IniWriteError);
     EXPECT_THROW(ini.WriteString("Other", "k", "v"), IniWriteError);
     EXPECT_EQ(Get(Path()), before);
     struct stat after {};
     ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0444u);
     EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0), 2.0); // still readable
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0, {}), 2.0); // still readable
 }
 
 TEST_F(IniFileTest, WriteThatCannotBeDoneThrows) {

@@ -3,6 +3,8 @@
 // stepping by keys, wheel and buttons, and the range rule and colours on leaving.
 #include "IntSpinEdit.h"
 
+#include "GuiTestFixture.h"
+
 #include "SpinButtons.h"
 #include "WarningBeep.h"
 
@@ -27,10 +29,8 @@ struct Form {
         after = new QLineEdit(&window);
         after->setGeometry(0, 70, 100, 20);
         spinner->setValue(4);
-        spinner->OnChange = [this](QObject* sender) {
-            QCOMPARE(sender, spinner);
-            texts << spinner->text();
-        };
+        QObject::connect(spinner, &QLineEdit::textChanged, &window,
+                         [this] { texts << spinner->text(); });
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -99,7 +99,7 @@ void TestIntSpinEdit::writeKeepsTheRange() {
     platform::IntSpinEdit spinner;
     spinner.setValue(4);
     int changes = 0;
-    spinner.OnChange = [&](QObject*) { ++changes; };
+    QObject::connect(&spinner, &QLineEdit::textChanged, [&] { ++changes; });
     spinner.setValue(value);
     QCOMPARE(spinner.text(), text);
     QCOMPARE(changes, 1);
@@ -242,5 +242,5 @@ void TestIntSpinEdit::focusLook() {
     QCOMPARE(form.spinner->color(), QColor(0, 0, 0));
 }
 
-QTEST_MAIN(TestIntSpinEdit)
+VOLTARIS_GUI_TEST_MAIN(TestIntSpinEdit)
 #include "IntSpinEdit_test.moc"

@@ -3,6 +3,8 @@
 // event, the focus look and its order, stepping and the spin buttons.
 #include "RealSpinEdit.h"
 
+#include "GuiTestFixture.h"
+
 #include "SpinButtons.h"
 #include "WarningBeep.h"
 #include "numtext.h"
@@ -10,6 +12,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -35,25 +38,24 @@ numtext::NumberFormat Format(char32_t decimal, char32_t thousand) {
 // Two value fields side by side in an active window, as the panel has them, with a log of their
 // events.
 struct Panel {
-    Panel() {
+    explicit Panel(const numtext::NumberFormat& format = Format(U',', U'.')) {
         window.resize(600, 200);
         // Takes the focus when the window opens, so that no field is entered before a test says.
         start = new QLineEdit(&window);
         start->setGeometry(17, 150, 100, 20);
-        first = new platform::RealSpinEdit(&window);
+        first = new platform::RealSpinEdit(&window, format);
         first->setGeometry(17, 64, 233, 41);
         first->setObjectName(QStringLiteral("first"));
-        second = new platform::RealSpinEdit(&window);
+        second = new platform::RealSpinEdit(&window, format);
         second->setGeometry(304, 64, 233, 41);
         second->setObjectName(QStringLiteral("second"));
         for (auto* field : {first, second}) {
-            field->OnChange = [this](QObject* sender) {
-                log << sender->objectName() + QStringLiteral(" change ") +
-                           static_cast<platform::RealSpinEdit*>(sender)->text();
-            };
-            field->OnEnter = [this](QObject* sender) {
-                log << sender->objectName() + QStringLiteral(" enter");
-            };
+            QObject::connect(field, &QLineEdit::textChanged, &window, [this, field] {
+                log << field->objectName() + QStringLiteral(" change ") + field->text();
+            });
+            QObject::connect(field, &platform::RealSpinEdit::entered, &window, [this, field] {
+                log << field->objectName() + QStringLiteral(" enter");
+            });
         }
         window.show();
         window.activateWindow();
@@ -112,17 +114,15 @@ private slots:
     void fieldLook();
 
 private:
-    numtext::NumberFormat saved_;
+    // The format of the fields a test makes: a comma, unless the test says otherwise.
+    numtext::NumberFormat format_;
 };
 
 void TestRealSpinEdit::init() {
-    saved_ = numtext::CurrentNumberFormat();
-    numtext::CurrentNumberFormat() = Format(U',', U'.');
+    format_ = Format(U',', U'.');
 }
 
-void TestRealSpinEdit::cleanup() {
-    numtext::CurrentNumberFormat() = saved_;
-}
+void TestRealSpinEdit::cleanup() {}
 
 void TestRealSpinEdit::keyFilter_data() {
     QTest::addColumn<QString>("separators"); // decimal then grouping
@@ -177,17 +177,17 @@ void TestRealSpinEdit::keyFilter() {
     QFETCH(int, expectedCaret);
     QFETCH(bool, beeps);
 
-    numtext::CurrentNumberFormat() = Format(separators.at(0).unicode(), separators.at(1).unicode());
-    platform::RealSpinEdit field;
+    format_ = Format(separators.at(0).unicode(), separators.at(1).unicode());
+    platform::RealSpinEdit field(nullptr, format_);
     field.setPrecision(precision);
-    field.setText(text);
+    field.writeText(text);
     if (caret < 0) {
         field.selectAll();
     } else {
         field.setCursorPosition(caret);
     }
     int changes = 0;
-    field.OnChange = [&](QObject*) { ++changes; };
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
     const int beepsBefore = platform::WarningBeepCount();
 
     QTest::keyClick(&field, key.toLatin1());
@@ -230,14 +230,14 @@ void TestRealSpinEdit::modifiedKeys() {
     QFETCH(bool, allSelected);
     QFETCH(bool, beeps);
 
-    platform::RealSpinEdit field;
-    field.setText(QStringLiteral("12,5"));
+    platform::RealSpinEdit field(nullptr, format_);
+    field.writeText(QStringLiteral("12,5"));
     field.selectAll();
     if (key == u'a') {
         field.setCursorPosition(1);
     }
     int changes = 0;
-    field.OnChange = [&](QObject*) { ++changes; };
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
     const int beepsBefore = platform::WarningBeepCount();
 
     QTest::keyClick(&field, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
@@ -267,8 +267,8 @@ void TestRealSpinEdit::readNumber_data() {
 void TestRealSpinEdit::readNumber() {
     QFETCH(QString, text);
     QFETCH(double, number);
-    platform::RealSpinEdit field;
-    field.setText(text);
+    platform::RealSpinEdit field(nullptr, format_);
+    field.writeText(text);
     QCOMPARE(field.floatValue(), number);
 }
 
@@ -291,29 +291,24 @@ void TestRealSpinEdit::writeNumber() {
     QFETCH(int, precision);
     QFETCH(double, number);
     QFETCH(QString, text);
-    numtext::CurrentNumberFormat() = Format(decimal.at(0).unicode(), U' ');
-    platform::RealSpinEdit field;
+    format_ = Format(decimal.at(0).unicode(), U' ');
+    platform::RealSpinEdit field(nullptr, format_);
     field.setPrecision(precision);
     field.setFloatValue(number);
     QCOMPARE(field.text(), text);
 }
 
 void TestRealSpinEdit::writeRaisesChangeBeforeReturning() {
-    platform::RealSpinEdit field;
+    platform::RealSpinEdit field(nullptr, format_);
     QCOMPARE(field.text(), QStringLiteral("0,0000"));
     QStringList seen;
-    QObject* sender = nullptr;
-    field.OnChange = [&](QObject* from) {
-        sender = from;
-        seen << field.text();
-    };
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { seen << field.text(); });
 
-    field.setText(QStringLiteral("1,5"));
+    field.writeText(QStringLiteral("1,5"));
     QCOMPARE(seen, QStringList{QStringLiteral("1,5")});
-    QCOMPARE(sender, &field);
 
     // The same text again raises nothing, also when written as a number.
-    field.setText(QStringLiteral("1,5"));
+    field.writeText(QStringLiteral("1,5"));
     field.setPrecision(1);
     field.setFloatValue(1.5);
     QCOMPARE(seen.size(), 1);
@@ -323,16 +318,15 @@ void TestRealSpinEdit::writeRaisesChangeBeforeReturning() {
 }
 
 void TestRealSpinEdit::detachedHandlerRunsNothing() {
-    platform::RealSpinEdit field;
+    platform::RealSpinEdit field(nullptr, format_);
     int changes = 0;
-    field.OnChange = [&](QObject*) { ++changes; };
-    auto handler = field.OnChange;
-    field.OnChange = nullptr;
-    field.setFloatValue(3);
-    QTest::keyClick(&field, '7');
-    QCOMPARE(changes, 0);
-
-    field.OnChange = handler;
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
+    {
+        const QSignalBlocker detached(&field);
+        field.setFloatValue(3);
+        QTest::keyClick(&field, '7');
+        QCOMPARE(changes, 0);
+    }
     field.setFloatValue(4);
     field.setCursorPosition(0);
     QTest::keyClick(&field, '7');
@@ -340,10 +334,10 @@ void TestRealSpinEdit::detachedHandlerRunsNothing() {
 }
 
 void TestRealSpinEdit::precisionReformats() {
-    platform::RealSpinEdit field;
-    field.setText(QStringLiteral("1,2345"));
+    platform::RealSpinEdit field(nullptr, format_);
+    field.writeText(QStringLiteral("1,2345"));
     QStringList seen;
-    field.OnChange = [&](QObject*) { seen << field.text(); };
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { seen << field.text(); });
     field.setPrecision(1);
     QCOMPARE(field.text(), QStringLiteral("1,2"));
     QCOMPARE(seen, QStringList{QStringLiteral("1,2")});
@@ -351,7 +345,7 @@ void TestRealSpinEdit::precisionReformats() {
     QCOMPARE(field.text(), QStringLiteral("1,2"));
     QCOMPARE(seen.size(), 1);
     // An empty text reads as 0 and is written back.
-    field.setText(QString());
+    field.writeText(QString());
     field.setPrecision(2);
     QCOMPARE(field.text(), QStringLiteral("0,00"));
 }
@@ -383,10 +377,10 @@ void TestRealSpinEdit::focusLookInAndOut() {
 void TestRealSpinEdit::enterRunsBeforeFocusColours() {
     Panel panel;
     QColor colourInHandler;
-    panel.second->OnEnter = [&](QObject*) {
+    QObject::connect(panel.second, &platform::RealSpinEdit::entered, [&] {
         colourInHandler = panel.second->color();
         panel.second->setFontColor(red); // as a recalculation marking a failed result does
-    };
+    });
     panel.second->setFocus(Qt::TabFocusReason);
     QCOMPARE(colourInHandler, black);
     QCOMPARE(panel.second->fontColor(), yellow);
@@ -415,7 +409,7 @@ void TestRealSpinEdit::coloursWrittenWhileFocusedShow() {
 void TestRealSpinEdit::leavingReformatsBeforeNextEnter() {
     Panel panel;
     panel.first->setFocus(Qt::TabFocusReason);
-    panel.first->setText(QStringLiteral("1,5"));
+    panel.first->writeText(QStringLiteral("1,5"));
     panel.log.clear();
     QTest::keyClick(panel.first, Qt::Key_Tab);
     QTRY_VERIFY(panel.second->hasFocus());
@@ -426,7 +420,7 @@ void TestRealSpinEdit::leavingReformatsBeforeNextEnter() {
 void TestRealSpinEdit::leavingKeepsEmptyText() {
     Panel panel;
     panel.first->setFocus(Qt::TabFocusReason);
-    panel.first->setText(QString());
+    panel.first->writeText(QString());
     panel.log.clear();
     panel.second->setFocus(Qt::TabFocusReason);
     QCOMPARE(panel.first->text(), QString());
@@ -435,7 +429,7 @@ void TestRealSpinEdit::leavingKeepsEmptyText() {
 
 void TestRealSpinEdit::entrySelectsTheWholeText() {
     Panel panel;
-    panel.second->setText(QStringLiteral("12,5000"));
+    panel.second->writeText(QStringLiteral("12,5000"));
     panel.second->setFocus(Qt::OtherFocusReason);
     QCOMPARE(panel.second->selectedText(), QStringLiteral("12,5000"));
 }
@@ -443,7 +437,7 @@ void TestRealSpinEdit::entrySelectsTheWholeText() {
 void TestRealSpinEdit::anotherWindowDoesNotLeaveTheField() {
     Panel panel;
     panel.first->setFocus(Qt::TabFocusReason);
-    panel.first->setText(QStringLiteral("2"));
+    panel.first->writeText(QStringLiteral("2"));
     panel.log.clear();
 
     QWidget other;
@@ -464,7 +458,7 @@ void TestRealSpinEdit::anotherWindowDoesNotLeaveTheField() {
 void TestRealSpinEdit::keysAndWheelStep() {
     Panel panel;
     panel.first->setFocus(Qt::TabFocusReason);
-    panel.first->setText(QStringLiteral("1,5"));
+    panel.first->writeText(QStringLiteral("1,5"));
     QTest::keyClick(panel.first, Qt::Key_Up);
     QCOMPARE(panel.first->text(), QStringLiteral("2,5000"));
     QTest::keyClick(panel.first, Qt::Key_PageUp);
@@ -515,8 +509,8 @@ void TestRealSpinEdit::spinButtonClickStepsOnRelease() {
 void TestRealSpinEdit::spinButtonTakesTheFocusFirst() {
     Panel panel;
     panel.first->setFocus(Qt::TabFocusReason);
-    panel.first->setText(QStringLiteral("1"));
-    panel.second->setText(QStringLiteral("5"));
+    panel.first->writeText(QStringLiteral("1"));
+    panel.second->writeText(QStringLiteral("5"));
     panel.log.clear();
     auto* buttons = ButtonsOf(panel.second);
     QTest::mouseClick(buttons, Qt::LeftButton, {},
@@ -609,5 +603,5 @@ void TestRealSpinEdit::fieldLook() {
     QCOMPARE(panel.first->fontColor(), aqua);
 }
 
-QTEST_MAIN(TestRealSpinEdit)
+VOLTARIS_GUI_TEST_MAIN(TestRealSpinEdit)
 #include "RealSpinEdit_test.moc"

@@ -2,6 +2,7 @@
 // Tests of the main window's menu and actions, driven from the keyboard and the mouse: the menus'
 // structure and accelerators, the greyed help entry, "Quitter" against the close box, the read-me
 // with and without its file, and a fresh about box for every "A propos...".
+#include "GuiTestFixture.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 #include "platform/ActionList.h"
@@ -80,18 +81,18 @@ void TestFrmMainMenu::init() {
     opened_.clear();
     reports_.clear();
     opener_ = [](const QString&) { return true; };
-    // No desktop program and no message box: the test sees what would have been shown.
-    uMisc::SetShellOpener([this](const QString& path) {
+    // No desktop program and no message box: the test sees what would have been shown. The
+    // program's folder is the test's own.
+    TfmMainServices services;
+    services.exeName = dir_.filePath(QStringLiteral("voltaris"));
+    services.shellOpener = [this](const QString& path) {
         opened_ << path;
         return opener_(path);
-    });
-    platform::Application::SetErrorReporter(
-        [this](const QString& title, const QString& text) { reports_ << title + u':' + text; });
-    UserPrefs = TUserPrefs{};
-    form_ = std::make_unique<TfmMain>();
-    // The program's folder is the test's own.
-    AppPath = dir_.path() + u'/';
-    IniFileName = dir_.filePath(QStringLiteral("voltaris.ini"));
+    };
+    services.reportError = [this](const QString& title, const QString& text) {
+        reports_ << title + u':' + text;
+    };
+    form_ = std::make_unique<TfmMain>(services);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
@@ -99,8 +100,7 @@ void TestFrmMainMenu::init() {
 void TestFrmMainMenu::cleanup() {
     // Closing saves into the test's folder, which the next test starts without.
     form_.reset();
-    uMisc::ResetShellOpener();
-    platform::Application::SetErrorReporter({});
+    reports_ << guitest::TakeReports();
     QCOMPARE(reports_, QStringList());
 }
 
@@ -132,7 +132,7 @@ void TestFrmMainMenu::openMenu(Qt::Key key, QMenu* expected) {
 }
 
 QString TestFrmMainMenu::iniText() const {
-    QFile file(IniFileName);
+    QFile file(form_->IniFileName);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -241,8 +241,8 @@ void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox_data() {
 
 void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox() {
     QFETCH(QString, how);
-    UserPrefs.PrefValue2Precision = 7;
-    UserPrefs.PrefValue2Index = 5;
+    form_->UserPrefs.PrefValue2Precision = 7;
+    form_->UserPrefs.PrefValue2Index = 5;
     if (how == QLatin1String("keys")) {
         openMenu(Qt::Key_F, menu("Fichier1"));
         QTest::keyClick(menu("Fichier1"), Qt::Key_Q);
@@ -300,6 +300,7 @@ void TestFrmMainMenu::readme() {
 }
 
 void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {
+    const guitest::ExpectDialogs aboutBoxes;
     struct Seen {
         QPointer<TfmAbout> box;
         QObject* owner = nullptr;
@@ -336,5 +337,5 @@ void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {
     QVERIFY(form_->isVisible());
 }
 
-QTEST_MAIN(TestFrmMainMenu)
+VOLTARIS_GUI_TEST_MAIN(TestFrmMainMenu)
 #include "frmMainMenu_test.moc"

@@ -2,6 +2,7 @@
 // Tests of the main window fmMain and its conversion panel, driven as the user drives it: focus
 // moves by Tab and by clicks, typed keys, spin buttons and list selections. The whole suite runs
 // once with a comma and once with a point as decimal separator (VOLTARIS_TEST_DECIMAL_SEPARATOR).
+#include "GuiTestFixture.h"
 #include "frmMain.h"
 #include "numtext.h"
 #include "platform/ArrowIndicator.h"
@@ -118,29 +119,42 @@ private:
     void typeInto(RealSpinEdit* field, const QString& text);
     void setDecimals(IntSpinEdit* spinner, int decimals);
 
+    int Tag(const RealSpinEdit* field) const;
+
+    std::unique_ptr<guitest::ProgramFolder> folder_;
     std::unique_ptr<TfmMain> form_;
 };
 
-// The preferences file lies beside the test's executable; every test starts without one, so that
-// the window opens on the defaults, and leaves none behind.
-static void RemovePreferencesFile() {
-    QFile::remove(uMisc::PathsFromExe(QCoreApplication::applicationFilePath()).IniFileName);
-}
-
+// Every test starts in a folder of its own without a preferences file, so that the window opens
+// on the defaults.
 void TestFrmMain::init() {
-    RemovePreferencesFile();
-    UserPrefs = TUserPrefs{};
-    numtext::CurrentNumberFormat() = numtext::NumberFormat{};
-    numtext::CurrentNumberFormat().DecimalSeparator = RunSeparator();
-    numtext::CurrentNumberFormat().ThousandSeparator = RunSeparator() == U',' ? U'.' : U',';
-    form_ = std::make_unique<TfmMain>();
+    folder_ = std::make_unique<guitest::ProgramFolder>();
+    TfmMainServices services;
+    services.exeName = folder_->ExeName();
+    numtext::NumberFormat format;
+    format.DecimalSeparator = RunSeparator();
+    format.ThousandSeparator = RunSeparator() == U',' ? U'.' : U',';
+    services.numberFormat = format;
+    services.shellOpener = [](const QString&) { return false; };
+    services.reportError = [](const QString& title, const QString& text) {
+        guitest::Reports() << title + u':' + text;
+    };
+    form_ = std::make_unique<TfmMain>(services);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
 void TestFrmMain::cleanup() {
     form_.reset();
-    RemovePreferencesFile();
+    folder_.reset();
+    QCOMPARE(guitest::TakeReports(), QStringList());
+}
+
+// 1 on the source side's field, 0 on the other, as the fields' Tag marks the source.
+int TestFrmMain::Tag(const RealSpinEdit* field) const {
+    const uConvPanel::Side side =
+        field == form_->edValue1 ? uConvPanel::Side::One : uConvPanel::Side::Two;
+    return form_->Panel.source == side ? 1 : 0;
 }
 
 void TestFrmMain::selectUnits(int unit1, int unit2) {
@@ -230,11 +244,11 @@ void TestFrmMain::startState() {
     // The left side is the source, focused; the right side shows the default 1 V RMS converted
     // to V RMS.
     QVERIFY(form_->edValue1->hasFocus());
-    QCOMPARE(form_->edValue1->tag(), 1);
-    QCOMPARE(form_->edValue2->tag(), 0);
+    QCOMPARE(Tag(form_->edValue1), 1);
+    QCOMPARE(Tag(form_->edValue2), 0);
     QCOMPARE(form_->edValue1->text(), D("1.0000"));
     QCOMPARE(form_->edValue2->text(), D("1.0000"));
-    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
     QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
     QCOMPARE(form_->edValue1->labelColor(), Silver);
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
@@ -260,8 +274,8 @@ void TestFrmMain::startState() {
     QCOMPARE(form_->seEdValue1Precision->text(), QStringLiteral("4"));
     QCOMPARE(form_->seEdValue2Precision->text(), QStringLiteral("4"));
     QCOMPARE(form_->Label1->text(), QStringLiteral("Précision (nombre de décimales)"));
-    QCOMPARE(int(UserPrefs.PrefValue1Index), 0);
-    QCOMPARE(int(UserPrefs.PrefValue2Index), 0);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Index), 0);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Index), 0);
     QCOMPARE(form_->AdvTabSet1->tabs(), QStringList{QStringLiteral("Electrique")});
     QCOMPARE(form_->AdvTabSet1->tabIndex(), 0);
 }
@@ -324,10 +338,11 @@ void TestFrmMain::outcomes() {
         QCOMPARE(arrow->paletteHigh(), arrows);
         QCOMPARE(arrow->direction(), ArrowIndicator::pdRight);
     }
-    QCOMPARE(int(UserPrefs.PrefValue1Index), unit1);
-    QCOMPARE(int(UserPrefs.PrefValue2Index), unit2);
-    QCOMPARE(int(UserPrefs.PrefValue2Precision), decimals2);
-    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(typed.toStdString()).value());
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Index), unit1);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Index), unit2);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), decimals2);
+    QCOMPARE(form_->UserPrefs.PrefValue1,
+             numtext::ParseReal(typed.toStdString(), form_->NumberFormat()).value());
 }
 
 void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
@@ -338,7 +353,7 @@ void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
     QCOMPARE(form_->edValue2->text(), D("4.2426"));
     QTest::keyClick(form_->edValue1, Qt::Key_Backspace);
     QCOMPARE(form_->edValue2->text(), D("2.8284"));
-    QCOMPARE(UserPrefs.PrefValue1, 1.0);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
 
     // Emptied: the target keeps its text and colours; the left number is recorded as 0.
     form_->edValue1->selectAll();
@@ -346,7 +361,7 @@ void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
     QCOMPARE(form_->edValue1->text(), QString());
     QCOMPARE(form_->edValue2->text(), D("2.8284"));
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
-    QCOMPARE(UserPrefs.PrefValue1, 0.0);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 0.0);
 }
 
 void TestFrmMain::minusToggles() {
@@ -356,11 +371,11 @@ void TestFrmMain::minusToggles() {
     QTest::keyClick(form_->edValue1, '-');
     QCOMPARE(form_->edValue1->text(), D("-12.5"));
     QCOMPARE(form_->edValue2->text(), D("-12.5000"));
-    QCOMPARE(UserPrefs.PrefValue1, -12.5);
+    QCOMPARE(form_->UserPrefs.PrefValue1, -12.5);
     QTest::keyClick(form_->edValue1, '-');
     QCOMPARE(form_->edValue1->text(), D("12.5"));
     QCOMPARE(form_->edValue2->text(), D("12.5000"));
-    QCOMPARE(UserPrefs.PrefValue1, 12.5);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 12.5);
 }
 
 void TestFrmMain::altLettersOpenMenusOrAreRefused() {
@@ -409,10 +424,7 @@ void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
     typeInto(form_->edValue1, D("12"));
     RealSpinEdit* field = form_->edValue1;
     int entries = 0;
-    field->OnEnter = [&](QObject* sender) {
-        ++entries;
-        form_->edValue1Enter(sender);
-    };
+    connect(field, &RealSpinEdit::entered, this, [&] { ++entries; });
     QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), form_->menuBar());
     QCOMPARE(field->text(), D("12"));
@@ -425,16 +437,18 @@ void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
     QCOMPARE(field->color(), Black);
 
     // Going from the menu bar to the other field leaves this one first, as a direct move does.
+    // What edValue1 shows when edValue2's entry handler starts.
     QStringList seen;
-    form_->edValue2->OnEnter = [&](QObject* sender) {
+    disconnect(form_->edValue2, &RealSpinEdit::entered, form_.get(), nullptr);
+    connect(form_->edValue2, &RealSpinEdit::entered, this, [&] {
         seen << field->text();
-        form_->edValue1Enter(sender);
-    };
+        form_->edValue1Enter(form_->edValue2);
+    });
     QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
     QTest::mouseClick(form_->edValue2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QVERIFY(form_->edValue2->hasFocus());
     QCOMPARE(seen, QStringList{D("123.0000")});
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue2), 1);
 
     // A decimals spinner keeps a typed number out of range until it is really left.
     IntSpinEdit* spinner = form_->seEdValue1Precision;
@@ -460,8 +474,8 @@ void TestFrmMain::enteringTheTargetMakesItTheSource() {
     QVERIFY(form_->edValue1->hasFocus());
     QTest::keyClick(form_->edValue1, Qt::Key_Tab);
     QVERIFY(form_->edValue2->hasFocus());
-    QCOMPARE(form_->edValue1->tag(), 0);
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue1), 0);
+    QCOMPARE(Tag(form_->edValue2), 1);
     QCOMPARE(form_->edValue2->text(), D("2.8"));
     QCOMPARE(form_->edValue1->text(), D("0.9899"));
     QCOMPARE(form_->edValue1->labelCaption(), Converted);
@@ -473,25 +487,27 @@ void TestFrmMain::enteringTheTargetMakesItTheSource() {
         QCOMPARE(arrow->paletteHigh(), Lime);
     }
     // The stored left-hand number is the one side 1 shows, also when the recalculation wrote it.
-    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.9899").toStdString()).value());
+    QCOMPARE(form_->UserPrefs.PrefValue1,
+             numtext::ParseReal(D("0.9899").toStdString(), form_->NumberFormat()).value());
 
     // Typing on side 2: each keystroke's result on side 1 is recorded.
     QTest::keyClicks(form_->edValue2, QStringLiteral("2"));
     QCOMPARE(form_->edValue2->text(), QStringLiteral("2"));
     QCOMPARE(form_->edValue1->text(), D("0.7071"));
-    QCOMPARE(UserPrefs.PrefValue1, numtext::ParseReal(D("0.7071").toStdString()).value());
+    QCOMPARE(form_->UserPrefs.PrefValue1,
+             numtext::ParseReal(D("0.7071").toStdString(), form_->NumberFormat()).value());
     // So does a unit chosen for side 1 while side 2 is the source.
     QTest::mouseClick(form_->lstUnits1->viewport(), Qt::LeftButton, Qt::NoModifier,
                       form_->lstUnits1->visualItemRect(form_->lstUnits1->item(UnitVp)).center());
     QCOMPARE(form_->edValue1->text(), D("1.0000"));
-    QCOMPARE(UserPrefs.PrefValue1, 1.0);
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
+    QCOMPARE(Tag(form_->edValue2), 1);
     form_->edValue2->setFocus(Qt::MouseFocusReason);
 
     // Back to the left side: its number converts into the right side again.
     QTest::keyClick(form_->edValue2, Qt::Key_Backtab);
     QVERIFY(form_->edValue1->hasFocus());
-    QCOMPARE(form_->edValue1->tag(), 1);
+    QCOMPARE(Tag(form_->edValue1), 1);
     QCOMPARE(form_->edValue2->text(), D("2.0"));
     QCOMPARE(form_->VrArrow1->direction(), ArrowIndicator::pdRight);
     QCOMPARE(form_->VrArrow2->direction(), ArrowIndicator::pdRight);
@@ -502,14 +518,14 @@ void TestFrmMain::enteringANotConvertedTargetLosesTheFormerSource() {
     typeInto(form_->edValue1, D("3"));
     QCOMPARE(form_->edValue2->text(), NoNumber);
     QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue2), 1);
     QCOMPARE(form_->edValue1->text(), NoNumber);
     QCOMPARE(form_->edValue1->labelCaption(), NotConverted);
     // Leaving the field that showed "-.--" writes its number, 0, at its decimals.
     QTest::keyClick(form_->edValue2, Qt::Key_Tab);
     QVERIFY(form_->lstUnits1->hasFocus());
     QCOMPARE(form_->edValue2->text(), D("0.0000"));
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue2), 1);
 }
 
 void TestFrmMain::failedTargetEnteredAndLeftKeepsRedText() {
@@ -519,7 +535,7 @@ void TestFrmMain::failedTargetEnteredAndLeftKeepsRedText() {
     QCOMPARE(form_->edValue2->fontColor(), Red);
 
     QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue2), 1);
     // 0 dBm into 50 ohms back on side 1.
     QCOMPARE(form_->edValue1->text(), D("0.2236"));
     QCOMPARE(form_->edValue1->fontColor(), Aqua);
@@ -530,7 +546,7 @@ void TestFrmMain::failedTargetEnteredAndLeftKeepsRedText() {
     QCOMPARE(form_->edValue2->text(), D("0.0000"));
     QCOMPARE(form_->edValue2->fontColor(), Red);
     QCOMPARE(form_->edValue2->color(), Black);
-    QCOMPARE(form_->edValue2->tag(), 1);
+    QCOMPARE(Tag(form_->edValue2), 1);
 }
 
 void TestFrmMain::leavingReformatsTheSource() {
@@ -552,10 +568,10 @@ void TestFrmMain::loweringSourceDecimalsRoundsTheSource() {
     setDecimals(form_->seEdValue1Precision, 1);
     QCOMPARE(form_->edValue1->text(), D("1.2"));
     QCOMPARE(form_->edValue2->text(), D("1.200000"));
-    QCOMPARE(UserPrefs.PrefValue1, 1.2);
-    QCOMPARE(int(UserPrefs.PrefValue1Precision), 1);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1.2);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), 1);
     QCOMPARE(form_->edValue1->precision(), 1);
-    QCOMPARE(form_->edValue1->tag(), 1);
+    QCOMPARE(Tag(form_->edValue1), 1);
 }
 
 void TestFrmMain::targetDecimalsRewriteTheResult() {
@@ -563,7 +579,7 @@ void TestFrmMain::targetDecimalsRewriteTheResult() {
     typeInto(form_->edValue1, D("1"));
     setDecimals(form_->seEdValue2Precision, 2);
     QCOMPARE(form_->edValue2->text(), D("2.83"));
-    QCOMPARE(int(UserPrefs.PrefValue2Precision), 2);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), 2);
     // At no decimals 2,8 re-formats to the same text: nothing recalculates until the next event.
     setDecimals(form_->seEdValue2Precision, 0);
     QCOMPARE(form_->edValue2->text(), D("2.8"));
@@ -595,7 +611,7 @@ void TestFrmMain::spinnerKeys() {
     setDecimals(form_->seEdValue1Precision, start);
     QTest::keyClick(form_->seEdValue1Precision, Qt::Key(key));
     QCOMPARE(form_->seEdValue1Precision->value(), expected);
-    QCOMPARE(int(UserPrefs.PrefValue1Precision), expected);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), expected);
     QCOMPARE(form_->edValue1->precision(), expected);
 }
 
@@ -609,7 +625,7 @@ void TestFrmMain::spinnerTypedOutOfRangeIsBroughtBackOnLeaving() {
     QTest::keyClick(spinner, Qt::Key_Tab);
     QVERIFY(form_->seEdValue2Precision->hasFocus());
     QCOMPARE(spinner->text(), QStringLiteral("10"));
-    QCOMPARE(int(UserPrefs.PrefValue1Precision), 10);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), 10);
     QCOMPARE(form_->edValue1->precision(), 10);
     QCOMPARE(form_->edValue1->text(), D("1.0000000000"));
 }
@@ -623,7 +639,7 @@ void TestFrmMain::downButtonOfTheOtherFieldFocusesFirstThenSteps() {
     RealSpinEdit* field = form_->edValue2;
     ClickAt(field, QPoint(field->width() - 7, field->height() * 3 / 4));
     QVERIFY(field->hasFocus());
-    QCOMPARE(field->tag(), 1);
+    QCOMPARE(Tag(field), 1);
     // Entered first (2,8284 became the source), then stepped down to 1,8284.
     QCOMPARE(field->text(), D("1.8284"));
     QCOMPARE(form_->edValue1->text(), D("0.6464"));
@@ -635,16 +651,16 @@ void TestFrmMain::unitChosenWithMouseAndKeyboard() {
     selectUnits(UnitVrms, UnitDbv);
     QCOMPARE(form_->lblUnit2->text(), QStringLiteral("dBV (réf. 1 V)"));
     QCOMPARE(form_->edValue2->text(), D("0.0000"));
-    QCOMPARE(int(UserPrefs.PrefValue2Index), int(UnitDbv));
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Index), int(UnitDbv));
     // The list has the focus now: Up picks dBu.
     QVERIFY(form_->lstUnits2->hasFocus());
     QTest::keyClick(form_->lstUnits2, Qt::Key_Up);
     QCOMPARE(form_->lstUnits2->itemIndex(), int(UnitDbu));
     QCOMPARE(form_->lblUnit2->text(), QStringLiteral("dBu (réf. 775 mV)"));
     QCOMPARE(form_->edValue2->text(), D("2.2185"));
-    QCOMPARE(int(UserPrefs.PrefValue2Index), int(UnitDbu));
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Index), int(UnitDbu));
     // The source side stays the left one.
-    QCOMPARE(form_->edValue1->tag(), 1);
+    QCOMPARE(Tag(form_->edValue1), 1);
     // A unit chosen on the source side changes how the source number is read.
     QTest::keyClick(form_->lstUnits2, Qt::Key_Backtab);
     QVERIFY(form_->lstUnits1->hasFocus());
@@ -663,7 +679,7 @@ void TestFrmMain::theUserCannotEmptyAUnitList() {
     QVERIFY(list->indexAt(belowTheRows) == QModelIndex());
 
     int clicks = 0;
-    list->OnClick = [&](QObject*) { ++clicks; };
+    connect(list, &ListBox::userSelected, this, [&] { ++clicks; });
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
     QCOMPARE(list->itemIndex(), int(UnitVpp));
     QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
@@ -693,7 +709,7 @@ void TestFrmMain::selectionOutsideTheCatalogueShowsNoShortName() {
     form_->lstUnits1Click(form_->lstUnits1);
     QCOMPARE(form_->lstUnits1->itemIndex(), -1);
     QCOMPARE(form_->lblUnit1->text(), QString());
-    QCOMPARE(int(UserPrefs.PrefValue1Index), 255);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Index), 255);
     // Nothing to convert from: not converted.
     QCOMPARE(form_->edValue2->text(), NoNumber);
     QCOMPARE(form_->edValue2->labelCaption(), NotConverted);
@@ -728,8 +744,10 @@ void TestFrmMain::tabOrder() {
 void TestFrmMain::localeChangeTakesEffectOnTheNextWrite() {
     const char32_t system = platform::NumberFormatFromLocale(QLocale::system()).DecimalSeparator;
     const char32_t other = system == U',' ? U'.' : U',';
-    numtext::CurrentNumberFormat().DecimalSeparator = other;
-    numtext::CurrentNumberFormat().ThousandSeparator = system;
+    numtext::NumberFormat format;
+    format.DecimalSeparator = other;
+    format.ThousandSeparator = system;
+    form_->SetNumberFormat(format);
     selectUnits(UnitVrms, UnitVpp);
     typeInto(form_->edValue1, QStringLiteral("1"));
     QCOMPARE(form_->edValue2->text(),
@@ -738,7 +756,7 @@ void TestFrmMain::localeChangeTakesEffectOnTheNextWrite() {
     // The system announces changed settings: the next write uses the user's own again.
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    QCOMPARE(numtext::CurrentNumberFormat().DecimalSeparator, system);
+    QCOMPARE(form_->NumberFormat().DecimalSeparator, system);
     QTest::keyClicks(form_->edValue1, QStringLiteral("0"));
     QCOMPARE(form_->edValue2->text(),
              QStringLiteral("28") + QChar(static_cast<char16_t>(system)) + QStringLiteral("2843"));
@@ -749,5 +767,5 @@ void TestFrmMain::closeWindowCloses() {
     QVERIFY(!form_->isVisible());
 }
 
-QTEST_MAIN(TestFrmMain)
+VOLTARIS_GUI_TEST_MAIN(TestFrmMain)
 #include "frmMain_test.moc"

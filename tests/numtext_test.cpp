@@ -384,35 +384,15 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ParseIntegerRejectsTest,
                                          "0$1"));
 
 // ---------------------------------------------------------------------------------------------
-// The current format and the overloads that use it
+// The default format, which the tool uses and the window starts from when the user's settings
+// give no separator
 
-class CurrentFormatTest : public testing::Test {
-protected:
-    void SetUp() override { saved_ = numtext::CurrentNumberFormat(); }
-    void TearDown() override { numtext::CurrentNumberFormat() = saved_; }
-
-private:
-    NumberFormat saved_;
-};
-
-TEST_F(CurrentFormatTest, StartsWithAPoint) {
-    EXPECT_EQ(NumberFormat{}.DecimalSeparator, U'.');
-    EXPECT_EQ(numtext::FormatGeneral(0.1), "0.1");
-    EXPECT_EQ(numtext::ParseReal("0.1"), 0.1);
-    EXPECT_FALSE(numtext::ParseReal("0,1").has_value());
-}
-
-TEST_F(CurrentFormatTest, OverloadsFollowTheCurrentSeparator) {
-    numtext::CurrentNumberFormat() = Separators(U',', U'\u00A0');
-    EXPECT_EQ(numtext::FormatGeneral(0.1), "0,1");
-    EXPECT_EQ(numtext::FormatFixed(1, 2), "1,00");
-    EXPECT_EQ(numtext::ParseReal("0,1"), 0.1);
-    EXPECT_FALSE(numtext::ParseReal("0.1").has_value());
-    EXPECT_FALSE(numtext::ParseReal("1\u00A0000").has_value());
-
-    numtext::CurrentNumberFormat().DecimalSeparator = U'\u066B';
-    EXPECT_EQ(numtext::FormatFixed(-0.5, 1), "-0\u066B5");
-    EXPECT_EQ(numtext::ParseReal("-0\u066B5"), -0.5);
+TEST(DefaultFormatTest, WritesAndReadsAPoint) {
+    const NumberFormat format;
+    EXPECT_EQ(format.DecimalSeparator, U'.');
+    EXPECT_EQ(numtext::FormatGeneral(0.1, format), "0.1");
+    EXPECT_EQ(numtext::ParseReal("0.1", format), 0.1);
+    EXPECT_FALSE(numtext::ParseReal("0,1", format).has_value());
 }
 
 // ---------------------------------------------------------------------------------------------

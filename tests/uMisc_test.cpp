@@ -45,14 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each test puts an opener of its own in place, which records what it is given.
 class ShellOpenTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        uMisc::SetShellOpener([this](const QString& path) {
-            opened_.append(path);
-            return accept_;
-        });
-    }
-    void TearDown() override { uMisc::ResetShellOpener(); }
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     QString MakeFile(const QString& name) const {
         const QString path = dir_.filePath(name);
@@ -64,35 +57,42 @@ protected:
     QTemporaryDir dir_;
     QStringList opened_;
     bool accept_ = true;
+    const uMisc::ShellOpener opener_ = [this](const QString& path) {
+        opened_.append(path);
+        return accept_;
+    };
 };
 
 TEST_F(ShellOpenTest, MissingFileStartsNothing) {
     const QString missing = dir_.filePath(QStringLiteral("A_Lire.txt"));
-    EXPECT_EQ(uMisc::ShellOpen(missing, {}, {}, uMisc::SW_SHOWNORMAL), uMisc::SE_ERR_FNF);
-    EXPECT_FALSE(uMisc::ShellOpenOk(missing, uMisc::SW_SHOWNORMAL));
-    EXPECT_FALSE(uMisc::ShellOpenOk(QString(), uMisc::SW_SHOWNORMAL));
+    EXPECT_EQ(uMisc::ShellOpen(missing, {}, {}, uMisc::SW_SHOWNORMAL, opener_), uMisc::SE_ERR_FNF);
+    EXPECT_FALSE(uMisc::ShellOpenOk(missing, uMisc::SW_SHOWNORMAL, opener_));
+    EXPECT_FALSE(uMisc::ShellOpenOk(QString(), uMisc::SW_SHOWNORMAL, opener_));
     EXPECT_TRUE(opened_.isEmpty());
 }
 
 TEST_F(ShellOpenTest, DesktopTakingTheFileIsSuccess) {
     const QString file = MakeFile(QStringLiteral("A_Lire.txt"));
-    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL);
+    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL, opener_);
     EXPECT_GT(result, 32);
-    EXPECT_TRUE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL));
+    EXPECT_TRUE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL, opener_));
     EXPECT_EQ(opened_, QStringList({file, file}));
 }
 
 TEST_F(ShellOpenTest, DesktopRefusingIsAnErrorCode) {
     accept_ = false;
     const QString file = MakeFile(QStringLiteral("notes.unknownkind"));
-    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL);
+    const int result = uMisc::ShellOpen(file, {}, {}, uMisc::SW_SHOWNORMAL, opener_);
     EXPECT_EQ(result, uMisc::SE_ERR_NOASSOC);
-    EXPECT_FALSE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL));
+    EXPECT_FALSE(uMisc::ShellOpenOk(file, uMisc::SW_SHOWNORMAL, opener_));
 }
 
 TEST_F(ShellOpenTest, FailingOpenerRaisesNothing) {
-    uMisc::SetShellOpener([](const QString&) -> bool { throw std::runtime_error("no desktop"); });
-    EXPECT_FALSE(uMisc::ShellOpenOk(MakeFile(QStringLiteral("a.txt")), uMisc::SW_SHOWNORMAL));
+    const uMisc::ShellOpener failing = [](const QString&) -> bool {
+        throw std::runtime_error("no desktop");
+    };
+    EXPECT_FALSE(
+        uMisc::ShellOpenOk(MakeFile(QStringLiteral("a.txt")), uMisc::SW_SHOWNORMAL, failing));
 }
 
 // The opener gets the file as one absolute path, whatever characters its name holds: nothing
@@ -102,7 +102,7 @@ TEST_F(ShellOpenTest, OpenerGetsTheAbsolutePathAsIs) {
     const QString file = MakeFile(name);
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    const bool ok = uMisc::ShellOpenOk(name, uMisc::SW_SHOWNORMAL);
+    const bool ok = uMisc::ShellOpenOk(name, uMisc::SW_SHOWNORMAL, opener_);
     QDir::setCurrent(saved);
     EXPECT_TRUE(ok);
     EXPECT_EQ(opened_, QStringList{file});

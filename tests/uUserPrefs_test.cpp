@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preferences through the main window: what a file's entries make of the panel at start, what
 // each way of closing writes back, and files that cannot be written or fail half-way.
+#include "GuiTestFixture.h"
 #include "frmMain.h"
 #include "numtext.h"
 #include "platform/Application.h"
@@ -92,34 +93,43 @@ private:
         return platform::IniFile(ini()).ReadString("UserPrefs", key, QStringLiteral("<missing>"));
     }
 
+    std::unique_ptr<TfmMain> makeWindow();
+
     std::unique_ptr<QTemporaryDir> dir_;
+    QString exeName_;
+    numtext::NumberFormat format_;
     std::unique_ptr<TfmMain> form_;
     std::vector<Report> reports_;
 };
 
 void TestUserPrefs::init() {
-    numtext::CurrentNumberFormat() = numtext::NumberFormat{};
-    UserPrefs = TUserPrefs{};
+    format_ = numtext::NumberFormat{};
     reports_.clear();
-    platform::Application::SetErrorReporter([this](const QString& title, const QString& text) {
-        reports_.push_back({title, text});
-    });
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     // The window takes its preferences file from beside the executable.
-    platform::Application::SetExeName(dir_->filePath(QStringLiteral("voltaris")));
+    exeName_ = dir_->filePath(QStringLiteral("voltaris"));
+}
+
+std::unique_ptr<TfmMain> TestUserPrefs::makeWindow() {
+    TfmMainServices services;
+    services.exeName = exeName_;
+    services.numberFormat = format_;
+    services.reportError = [this](const QString& title, const QString& text) {
+        reports_.push_back({title, text});
+    };
+    return std::make_unique<TfmMain>(services);
 }
 
 void TestUserPrefs::cleanup() {
     form_.reset();
-    platform::Application::SetExeName({});
-    platform::Application::SetErrorReporter({});
     dir_.reset();
+    QCOMPARE(guitest::TakeReports(), QStringList());
 }
 
 void TestUserPrefs::startWindow() {
-    form_ = std::make_unique<TfmMain>();
-    QCOMPARE(IniFileName, ini());
+    form_ = makeWindow();
+    QCOMPARE(form_->IniFileName, ini());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -207,12 +217,12 @@ void TestUserPrefs::storedEntries() {
     QCOMPARE(form_->lstUnits2->itemIndex(), unit2);
     QCOMPARE(form_->lblUnit1->text(), QString::fromUtf8(uConv::UnitShortNames[unit1]));
     QCOMPARE(form_->lblUnit2->text(), QString::fromUtf8(uConv::UnitShortNames[unit2]));
-    QCOMPARE(UserPrefs.PrefValue1, prefValue1);
-    QCOMPARE(int(UserPrefs.PrefValue1Precision), decimals1);
-    QCOMPARE(int(UserPrefs.PrefValue2Precision), decimals2);
-    QCOMPARE(int(UserPrefs.PrefValue1Index), unit1);
-    QCOMPARE(int(UserPrefs.PrefValue2Index), unit2);
-    QCOMPARE(form_->edValue1->tag(), 1); // the left side stays the source
+    QCOMPARE(form_->UserPrefs.PrefValue1, prefValue1);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), decimals1);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), decimals2);
+    QCOMPARE(int(form_->UserPrefs.PrefValue1Index), unit1);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Index), unit2);
+    QCOMPARE(form_->Panel.source, uConvPanel::Side::One); // the left side stays the source
 
     // Closing unchanged writes back what was applied.
     QVERIFY(form_->close());
@@ -221,7 +231,7 @@ void TestUserPrefs::storedEntries() {
     QCOMPARE(saved("Value2precision"), QString::number(decimals2));
     QCOMPARE(saved("Value1Index"), QString::number(unit1));
     QCOMPARE(saved("Value2Index"), QString::number(unit2));
-    QCOMPARE(saved("Value1"), QString::fromStdString(numtext::FormatGeneral(prefValue1)));
+    QCOMPARE(saved("Value1"), QString::fromStdString(numtext::FormatGeneral(prefValue1, format_)));
     QVERIFY(reports_.empty());
 }
 
@@ -238,7 +248,7 @@ void TestUserPrefs::laterSaveReplacesValuesInPlaceAndKeepsOtherLines() {
                     "\r\n"
                     "[Autre]\r\n"
                     "y=1\r\n");
-    numtext::CurrentNumberFormat().DecimalSeparator = U',';
+    format_.DecimalSeparator = U',';
     startWindow();
     QCOMPARE(form_->edValue1->text(), QStringLiteral("2,5000"));
     QVERIFY(form_->close());
@@ -265,7 +275,7 @@ void TestUserPrefs::menuCloseSavesTheChangedPanel() {
     form_->seEdValue2Precision->setValue(7);
     form_->lstUnits2->setItemIndex(uConv::UnitDbu);
     form_->lstUnits1Click(form_->lstUnits2);
-    form_->edValue1->setText(QStringLiteral("0.25"));
+    form_->edValue1->writeText(QStringLiteral("0.25"));
 
     QVERIFY(form_->CloseWindow());
     QVERIFY(!form_->isVisible());
@@ -292,8 +302,8 @@ void TestUserPrefs::readOnlyFileStaysUnchangedAndWindowClosesSilently() {
 
 void TestUserPrefs::unwritableFolderClosesSilently() {
     // The executable's folder has gone away, or was never one that may hold files.
-    platform::Application::SetExeName(dir_->filePath(QStringLiteral("gone/voltaris")));
-    form_ = std::make_unique<TfmMain>();
+    exeName_ = dir_->filePath(QStringLiteral("gone/voltaris"));
+    form_ = makeWindow();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QCOMPARE(form_->edValue1->text(), QStringLiteral("1.0000"));
@@ -327,10 +337,6 @@ void TestUserPrefs::writeFailingAfterTheTestKeepsWindowOpen() {
     QCOMPARE(reports_.size(), std::size_t{1});
 }
 
-int main(int argc, char** argv) {
-    platform::Application app(argc, argv);
-    TestUserPrefs test;
-    return QTest::qExec(&test, argc, argv);
-}
+VOLTARIS_GUI_TEST_MAIN(TestUserPrefs)
 
 #include "uUserPrefs_test.moc"

@@ -9,27 +9,8 @@
 
 namespace platform {
 
-namespace {
-
-void ShowErrorBox(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
-Application::ErrorReporter& CurrentReporter() {
-    static Application::ErrorReporter reporter = ShowErrorBox;
-    return reporter;
-}
-
-QString& ExeNameOverride() {
-    static QString exeName;
-    return exeName;
-}
-
-} // namespace
-
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv, ErrorReporter reporter)
+    : QApplication(argc, argv), reporter_(std::move(reporter)) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
@@ -40,21 +21,31 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void Application::ShowException(const std::exception& error) {
+void Application::ShowException(const std::exception& error, const ErrorReporter& reporter) {
     try {
-        CurrentReporter()(Title(), ReportText(QString::fromUtf8(error.what())));
+        const QString title = Title();
+        const QString text = ReportText(QString::fromUtf8(error.what()));
+        if (reporter) {
+            reporter(title, text);
+        } else if (const auto* application = qobject_cast<Application*>(instance());
+                   application != nullptr && application->reporter_) {
+            application->reporter_(title, text);
+        } else {
+            ShowErrorBox(title, text);
+        }
     } catch (const std::exception&) {
         // The report itself failed (out of memory, most likely): there is nowhere left to tell.
     }
 }
 
-QString Application::ExeName() {
-    const QString& exeName = ExeNameOverride();
-    return exeName.isEmpty() ? QCoreApplication::applicationFilePath() : exeName;
+void Application::ShowErrorBox(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
 }
 
-void Application::SetExeName(const QString& exePath) {
-    ExeNameOverride() = exePath;
+QString Application::ExeName() {
+    return QCoreApplication::applicationFilePath();
 }
 
 QString Application::Title() {
@@ -73,10 +64,6 @@ QString Application::ReportText(const QString& message) {
         return message + u'.';
     }
     return message;
-}
-
-void Application::SetErrorReporter(ErrorReporter reporter) {
-    CurrentReporter() = reporter ? std::move(reporter) : ErrorReporter(ShowErrorBox);
 }
 
 } // namespace platform

@@ -15,21 +15,27 @@ class Application : public QApplication {
     Q_OBJECT
 
 public:
-    Application(int& argc, char** argv);
+    // What shows a report; an empty one is the message box. Tests give their own, so that no
+    // modal box waits for a click.
+    using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
+
+    Application(int& argc, char** argv, ErrorReporter reporter = {});
 
     // Delivers the event; a std::exception leaving its handler goes to ShowException, and the
     // event counts as not handled.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The standard error report: a box with the error icon, one OK button, Title() as its title and
-    // ReportText(what()) as its text, shown modally. Never throws.
-    static void ShowException(const std::exception& error);
+    // The standard error report: Title() as its title and ReportText(what()) as its text, given
+    // to `reporter`, else to the running Application's reporter, else shown in a box with the
+    // error icon and one OK button, modally. Never throws.
+    static void ShowException(const std::exception& error, const ErrorReporter& reporter = {});
+
+    // The message box of the standard error report, shown modally.
+    static void ShowErrorBox(const QString& title, const QString& text);
 
     // The executable's full path (QCoreApplication::applicationFilePath(), a symbolic link resolved
-    // to the real file). Tests that start the main window set a path in a folder of their own, so
-    // that the preferences file lies there; an empty path puts the real one back.
+    // to the real file).
     static QString ExeName();
-    static void SetExeName(const QString& exePath);
 
     // The application title: the executable's file name up to its first dot, every letter after
     // the first in lower case ("VOLTARIS.2.bin" gives "Voltaris", "voltaris" stays as it is).
@@ -40,10 +46,8 @@ public:
     // character order ("x" gets one; "x.", "x!", "x)" and "" get none).
     static QString ReportText(const QString& message);
 
-    // What shows a report; tests put their own in place so that no modal box waits for a click.
-    // An empty function puts the message box back.
-    using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
-    static void SetErrorReporter(ErrorReporter reporter);
+private:
+    ErrorReporter reporter_;
 };
 
 } // namespace platform

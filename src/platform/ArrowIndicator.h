@@ -3,6 +3,8 @@
 // green and lime pixels take the unlit and lit colours; passive, redrawn on every change.
 #pragma once
 
+#include "Look.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -39,8 +41,8 @@ protected:
 private:
     Direction direction_ = pdRight;
     bool active_ = true;
-    QColor low_{0, 128, 0};
-    QColor high_{0, 255, 0};
+    QColor low_ = clGreen;
+    QColor high_ = clLime;
 };
 
 } // namespace platform

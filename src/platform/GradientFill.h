@@ -3,6 +3,8 @@
 // from a start colour at the top towards an end colour at the bottom.
 #pragma once
 
+#include "Look.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -28,8 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor start_{0, 255, 255};
-    QColor end_{0, 0, 255};
+    QColor start_ = clAqua;
+    QColor end_ = clBlue;
 };
 
 } // namespace platform

@@ -82,8 +82,10 @@ std::int32_t IniFile::ReadInteger(QAnyStringView section, QAnyStringView key,
     return numtext::ParseInteger(text.toStdString()).value_or(defaultValue);
 }
 
-double IniFile::ReadFloat(QAnyStringView section, QAnyStringView key, double defaultValue) const {
-    return numtext::ParseReal(ReadString(section, key).toStdString()).value_or(defaultValue);
+double IniFile::ReadFloat(QAnyStringView section, QAnyStringView key, double defaultValue,
+                          const numtext::NumberFormat& format) const {
+    return numtext::ParseReal(ReadString(section, key).toStdString(), format)
+        .value_or(defaultValue);
 }
 
 void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyStringView value) {
@@ -176,8 +178,9 @@ void IniFile::WriteInteger(QAnyStringView section, QAnyStringView key, std::int3
     WriteString(section, key, QString::fromStdString(numtext::FormatInteger(value)));
 }
 
-void IniFile::WriteFloat(QAnyStringView section, QAnyStringView key, double value) {
-    WriteString(section, key, QString::fromStdString(numtext::FormatGeneral(value)));
+void IniFile::WriteFloat(QAnyStringView section, QAnyStringView key, double value,
+                         const numtext::NumberFormat& format) {
+    WriteString(section, key, QString::fromStdString(numtext::FormatGeneral(value, format)));
 }
 
 void IniFile::WriteBool(QAnyStringView section, QAnyStringView key, bool value) {

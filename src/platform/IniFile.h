@@ -3,6 +3,8 @@
 // private-profile style, each write reaching the disk whole before it returns.
 #pragma once
 
+#include "numtext.h"
+
 #include "IniWriteError.h"
 
 #include <QAnyStringView>
@@ -35,9 +37,10 @@ public:
     std::int32_t ReadInteger(QAnyStringView section, QAnyStringView key,
                              std::int32_t defaultValue) const;
 
-    // numtext::ParseReal with the DecimalSeparator current now; `defaultValue` when the value is
-    // missing or not a number.
-    double ReadFloat(QAnyStringView section, QAnyStringView key, double defaultValue) const;
+    // numtext::ParseReal with the given format's DecimalSeparator; `defaultValue` when the value
+    // is missing or not a number.
+    double ReadFloat(QAnyStringView section, QAnyStringView key, double defaultValue,
+                     const numtext::NumberFormat& format) const;
 
     // Each write sets "key=value" in the section, creating the file, the section or the entry as
     // needed and keeping every other line byte for byte. The new contents replace the old ones
@@ -48,7 +51,9 @@ public:
     // unchanged.
     void WriteString(QAnyStringView section, QAnyStringView key, QAnyStringView value);
     void WriteInteger(QAnyStringView section, QAnyStringView key, std::int32_t value);
-    void WriteFloat(QAnyStringView section, QAnyStringView key, double value);
+    // The general text, with the given format's DecimalSeparator.
+    void WriteFloat(QAnyStringView section, QAnyStringView key, double value,
+                    const numtext::NumberFormat& format);
     void WriteBool(QAnyStringView section, QAnyStringView key, bool value);
 
 private:

@@ -2,6 +2,7 @@
 // Stands for the whole-number spin field used for the number of decimals.
 #include "IntSpinEdit.h"
 
+#include "Look.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
@@ -11,10 +12,8 @@ namespace platform {
 
 // The bottom line and the focus frame are black on black: no ring is kept for them, nothing is
 // drawn beyond the text.
-IntSpinEdit::IntSpinEdit(QWidget* parent) : SpinLineEdit(parent, 0, QColor(192, 192, 192)) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+IntSpinEdit::IntSpinEdit(QWidget* parent) : SpinLineEdit(parent, 0, clSilver) {
+    setFont(ToQFont(uLook::WindowFont));
 
     QLineEdit::setText(QString::fromStdString(numtext::FormatInteger(minValue_)));
 }

@@ -72,8 +72,8 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
 }
 
 void ListBox::selectionChangedByUser() {
-    if (!writing_ && OnClick) {
-        OnClick(this);
+    if (!writing_) {
+        emit userSelected();
     }
 }
 

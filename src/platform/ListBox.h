@@ -5,16 +5,12 @@
 
 #include <QListWidget>
 
-#include <functional>
-
 namespace platform {
 
 class ListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    using Handler = std::function<void(QObject* sender)>;
-
     explicit ListBox(QWidget* parent = nullptr);
 
     // Height of every row, in pixels.
@@ -32,8 +28,10 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
-    // Raised whenever the user changes the selection, with the mouse or the keyboard.
-    Handler OnClick;
+signals:
+    // Raised whenever the user changes the selection, with the mouse or the keyboard; never for
+    // a selection the program writes.
+    void userSelected();
 
 protected:
     // The user moves the selection from row to row but never takes it away: Ctrl with a click or

@@ -2,8 +2,9 @@
 // Stands for the real-number spin field with a caption label above it.
 #include "RealSpinEdit.h"
 
+#include "Look.h"
 #include "WarningBeep.h"
-#include "numtext.h"
+#include "uConvPanel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,13 +14,6 @@ namespace platform {
 
 namespace {
 
-const QColor focusBackground(0, 0, 255);
-const QColor normalBackground(0, 0, 0);
-const QColor lineColour(0, 0, 255);
-
-// The number text's value fields' minimum, read for a text that is not a number.
-constexpr double minValue = 0.0;
-
 QString FromChar(char32_t ch) {
     return QString::fromUcs4(&ch, 1);
 }
@@ -27,50 +21,38 @@ QString FromChar(char32_t ch) {
 } // namespace
 
 // The 1-px ring around the text area and the spin buttons is where the focus frame is drawn.
-RealSpinEdit::RealSpinEdit(QWidget* parent) : SpinLineEdit(parent, 1, QColor(0, 255, 255)) {
-    QFont field(QStringLiteral("Courier New"));
-    field.setPixelSize(27);
-    field.setBold(true);
-    setFont(field);
+RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
+    : SpinLineEdit(parent, 1, clAqua), format_(format) {
+    setFont(ToQFont(uLook::ValueFont));
 
     caption_ = new QLabel(parent);
-    QFont captionFont(QStringLiteral("MS Sans Serif"));
-    captionFont.setPixelSize(11);
-    captionFont.setBold(true);
-    caption_->setFont(captionFont);
+    caption_->setFont(ToQFont(uLook::CaptionFont));
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setLabelColor(QColor(192, 192, 192));
+    setLabelColor(clSilver);
     if (parent && parent->isVisible()) {
         caption_->show();
     }
 
-    QLineEdit::setText(QString::fromStdString(numtext::FormatFixed(0.0, precision_)));
+    QLineEdit::setText(
+        QString::fromStdString(uConvPanel::FormatFieldNumber(0.0, precision_, format_)));
 }
 
 RealSpinEdit::~RealSpinEdit() {
     delete caption_.data();
 }
 
-void RealSpinEdit::setText(const QString& text) {
+void RealSpinEdit::writeText(const QString& text) {
     if (text != QLineEdit::text()) {
         QLineEdit::setText(text);
     }
 }
 
 double RealSpinEdit::floatValue() const {
-    // Leading and trailing blanks and control characters count for nothing when the field is read.
-    if (isTextBlank()) {
-        return 0.0;
-    }
-    return numtext::ParseReal(QLineEdit::text().toStdString(), numtext::CurrentNumberFormat())
-        .value_or(minValue);
+    return uConvPanel::ReadFieldNumber(QLineEdit::text().toStdString(), format_);
 }
 
 void RealSpinEdit::setFloatValue(double value) {
-    const numtext::NumberFormat& format = numtext::CurrentNumberFormat();
-    const std::string text = precision_ >= 1 ? numtext::FormatFixed(value, precision_, format)
-                                             : numtext::FormatGeneral(value, format);
-    setText(QString::fromStdString(text));
+    writeText(QString::fromStdString(uConvPanel::FormatFieldNumber(value, precision_, format_)));
 }
 
 void RealSpinEdit::setPrecision(int precision) {
@@ -123,19 +105,17 @@ void RealSpinEdit::placeCaption() {
 }
 
 void RealSpinEdit::enter() {
-    if (OnEnter) {
-        OnEnter(this);
-    }
+    emit entered();
     // The handler may have moved the focus on; then the field has been left already.
     if (!isEntered()) {
         return;
     }
-    showFocusColours(focusBackground);
+    showFocusColours(clBlue);
     selectAll();
 }
 
 void RealSpinEdit::leave() {
-    showNormalColours(normalBackground);
+    showNormalColours(clBlack);
     if (!QLineEdit::text().isEmpty()) {
         setFloatValue(floatValue());
     }
@@ -154,7 +134,7 @@ void RealSpinEdit::toggleMinus() {
 }
 
 bool RealSpinEdit::filterCharacter(char32_t typed) {
-    const numtext::NumberFormat& format = numtext::CurrentNumberFormat();
+    const numtext::NumberFormat& format = format_;
     const QString text = QLineEdit::text();
     const bool allSelected = !text.isEmpty() && selectedText() == text;
 
@@ -194,7 +174,7 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
 void RealSpinEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(lineColour);
+    painter.setPen(clBlue);
     const int textRight = width() - SpinButtons::ButtonWidth - 2;
     painter.drawLine(0, height() - 1, textRight, height() - 1);
     if (isEntered()) {

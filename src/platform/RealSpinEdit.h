@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SpinLineEdit.h"
+#include "numtext.h"
 
 #include <QPointer>
 
@@ -16,12 +17,18 @@ class RealSpinEdit : public SpinLineEdit {
 
 public:
     // The caption label is created in `parent`, centred over the field, 8 px above its top.
-    explicit RealSpinEdit(QWidget* parent = nullptr);
+    // The field starts with 0 written in `format`.
+    explicit RealSpinEdit(QWidget* parent = nullptr, const numtext::NumberFormat& format = {});
     ~RealSpinEdit() override;
 
-    // Writing a text that differs from the current one runs OnChange before returning (when a
-    // handler is attached); writing the same text runs nothing. QLineEdit::setText is hidden.
-    void setText(const QString& text);
+    // Writes a text that differs from the current one (textChanged is raised before it returns);
+    // the same text is left alone, with its caret and selection, and raises nothing.
+    void writeText(const QString& text);
+
+    // The regional format the field writes, reads and filters keys with. Setting it converts no
+    // text already written.
+    const numtext::NumberFormat& numberFormat() const { return format_; }
+    void setNumberFormat(const numtext::NumberFormat& format) { format_ = format; }
 
     // The number the text spells: 0 for a text that is empty once trimmed, MinValue (0) for a text
     // that is not a number. Writing formats at Precision and writes the text.
@@ -32,10 +39,6 @@ public:
     // Setting it re-formats the field (read the number, write it back).
     int precision() const { return precision_; }
     void setPrecision(int precision);
-
-    // The source mark (1 on the source field), a plain property.
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
 
     // The caption above the field and its colour.
     QString labelCaption() const;
@@ -48,12 +51,13 @@ public:
     double increment() const { return increment_; }
     void setIncrement(double increment) { increment_ = increment; }
 
-    // The field receives the input focus (before it shows its focus colours). OnChange, every
-    // change of the text, comes with every spin field.
-    Handler OnEnter;
-
     // Adds steps × increment to the number and writes it back (the spin buttons' action).
     void stepBy(double steps);
+
+signals:
+    // The field receives the input focus, also when it was the source already; raised before it
+    // shows its focus colours.
+    void entered();
 
 protected:
     void spin(int steps) override;
@@ -72,8 +76,8 @@ private:
 
     // The label lives in the field's parent; it goes with the field.
     QPointer<QLabel> caption_;
+    numtext::NumberFormat format_;
     int precision_ = 4;
-    int tag_ = 0;
     double increment_ = 1.0;
 };
 

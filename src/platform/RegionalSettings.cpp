@@ -36,8 +36,4 @@ numtext::NumberFormat NumberFormatFromLocale(const QLocale& locale) {
     return format;
 }
 
-void LoadRegionalSettings() {
-    numtext::CurrentNumberFormat() = NumberFormatFromLocale(QLocale::system());
-}
-
 } // namespace platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Stands for the platform's regional number settings: reads the decimal, grouping, date and time
-// separators of a Qt locale into a NumberFormat, for the number text to use.
+// separators of a Qt locale into a NumberFormat, which the main window holds and hands down.
 #pragma once
 
 #include "numtext.h"
@@ -11,8 +11,5 @@ namespace platform {
 
 // The separators of `locale`; a separator the locale does not give keeps the NumberFormat default.
 numtext::NumberFormat NumberFormatFromLocale(const QLocale& locale);
-
-// Fills the program's current NumberFormat from the user's locale (QLocale::system()).
-void LoadRegionalSettings();
 
 } // namespace platform

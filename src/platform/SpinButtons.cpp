@@ -44,9 +44,7 @@ QSize SpinButtons::sizeHint() const {
 }
 
 void SpinButtons::step() {
-    if (OnStep) {
-        OnStep(pressed_ == UpButton ? 1 : -1);
-    }
+    emit stepped(pressed_ == UpButton ? 1 : -1);
 }
 
 void SpinButtons::repeatTick() {
@@ -73,9 +71,7 @@ void SpinButtons::mousePressEvent(QMouseEvent* event) {
     hover_ = button;
     update();
     // The field's enter event runs before any step.
-    if (OnPress) {
-        OnPress();
-    }
+    emit buttonPressed();
     timer_.start(FirstRepeatDelay);
 }
 

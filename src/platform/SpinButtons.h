@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
-
 namespace platform {
 
 // Counts the wheel's turns in whole notches (120 units each, one step per notch); the finer
@@ -40,11 +38,6 @@ public:
 
     explicit SpinButtons(QWidget* parent = nullptr);
 
-    // OnPress runs first on every press of a button (the field takes the focus there); OnStep
-    // receives +1 for the up button and -1 for the down button, once per step.
-    std::function<void()> OnPress;
-    std::function<void(int direction)> OnStep;
-
     // The half of the widget each button takes: the up button the top half, the down button the
     // bottom half.
     QRect buttonRect(Button button) const;
@@ -61,6 +54,12 @@ public:
     void repeatTick();
 
     QSize sizeHint() const override;
+
+signals:
+    // Raised first on every press of a button (the field takes the focus there).
+    void buttonPressed();
+    // +1 for the up button and -1 for the down button, once per step.
+    void stepped(int direction);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

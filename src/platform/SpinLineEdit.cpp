@@ -4,6 +4,7 @@
 
 #include "FieldEntry.h"
 #include "FontSubstitutes.h"
+#include "Look.h"
 #include "TypedKey.h"
 #include "WarningBeep.h"
 
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-
-const QColor focusText(255, 255, 0);
-
-} // namespace
 
 SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
     : QLineEdit(parent), ring_(ring), fontColor_(fontColor) {
@@ -35,18 +30,12 @@ SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
         }
     });
     buttons_ = new SpinButtons(this);
-    buttons_->OnPress = [this] {
+    connect(buttons_, &SpinButtons::buttonPressed, this, [this] {
         if (!hasFocus()) {
             setFocus(Qt::MouseFocusReason);
         }
-    };
-    buttons_->OnStep = [this](int direction) { spin(direction); };
-
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
     });
+    connect(buttons_, &SpinButtons::stepped, this, [this](int direction) { spin(direction); });
     applyColours();
 }
 
@@ -74,7 +63,7 @@ void SpinLineEdit::showFocusColours(std::optional<QColor> background) {
     if (background) {
         color_ = *background;
     }
-    fontColor_ = focusText;
+    fontColor_ = clYellow;
     applyColours();
 }
 

@@ -5,12 +5,12 @@
 // and ends when it truly loses it. Each field brings its own key filter, step and focus look.
 #pragma once
 
+#include "Look.h"
 #include "SpinButtons.h"
 
 #include <QColor>
 #include <QLineEdit>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -21,9 +21,6 @@ class SpinLineEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    // Handlers receive the field that raised the event, as the window's Sender.
-    using Handler = std::function<void(QObject* sender)>;
-
     // Background and text colours as the program sets them; they show at once, also while the
     // field has the focus (replacing the focus colours until the next change of focus).
     QColor color() const { return color_; }
@@ -31,8 +28,8 @@ public:
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor& color);
 
-    // Every change of the text, by the user or the program, while attached.
-    Handler OnChange;
+    // Every change of the text, by the user or the program, comes as QLineEdit::textChanged;
+    // a QSignalBlocker keeps a program write quiet.
 
 protected:
     // `ring` is the width of the border kept around the text and the spin buttons (where a focus
@@ -74,7 +71,7 @@ private:
     FieldEntry* entry_ = nullptr;
     WheelNotches wheel_;
     int ring_ = 0;
-    QColor color_{0, 0, 0};
+    QColor color_ = clBlack;
     QColor fontColor_;
     QColor rememberedFontColor_;
     bool entered_ = false;

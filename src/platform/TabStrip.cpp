@@ -3,6 +3,7 @@
 #include "TabStrip.h"
 
 #include "FontSubstitutes.h"
+#include "Look.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -13,12 +14,6 @@
 namespace platform {
 
 namespace {
-
-const QColor navy(0, 0, 128);
-const QColor blue(0, 0, 255);
-const QColor purple(128, 0, 128);
-const QColor yellow(255, 255, 0);
-const QColor silver(192, 192, 192);
 
 // The caption stands 8 px in from the tab's left edge and 2 px down from its top, with as much
 // room again on its right.
@@ -32,9 +27,7 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
     InstallFontSubstitutes();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ToQFont(uLook::TabFont));
 }
 
 void TabStrip::setTabs(const QStringList& tabs) {
@@ -69,15 +62,15 @@ QRect TabStrip::scrollerRect() const {
 
 void TabStrip::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.fillRect(rect(), navy);
+    painter.fillRect(rect(), clNavy);
 
     for (int i = 0; i < tabs_.size(); ++i) {
         const QRect tab = tabRect(i);
         const bool selected = i == tabIndex_;
-        painter.fillRect(tab, selected ? purple : navy);
-        painter.setPen(blue);
+        painter.fillRect(tab, selected ? clPurple : clNavy);
+        painter.setPen(clBlue);
         painter.drawRect(tab.adjusted(0, 0, -1, -1));
-        painter.setPen(selected ? yellow : silver);
+        painter.setPen(selected ? clYellow : clSilver);
         const QRect caption = tab.adjusted(captionLeft, captionTop, 0, 0);
         painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tabs_[i]);
     }
