@@ -22,6 +22,7 @@ std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
     static const QTemporaryDir folder;
     TfmMainServices services;
     services.exeName = folder.filePath(QStringLiteral("voltaris"));
+    services.userIniFileName = folder.filePath(QStringLiteral("voltaris.ini"));
     numtext::NumberFormat format;
     format.DecimalSeparator = U',';
     format.ThousandSeparator = U'.';

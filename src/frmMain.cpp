@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "frmAbout.h"
+#include "frmReadme.h"
 #include "platform/ActionList.h"
 #include "platform/Application.h"
 #include "platform/ArrowIndicator.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -398,12 +400,16 @@ void TfmMain::CreateMenu() {
 }
 
 void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {
-    OpenDocument(AppPath + QStringLiteral("A_Lire.txt"));
+    OpenDocument(uMisc::ReadmeFileName(AppPath));
 }
 
 void TfmMain::OpenDocument(const QString& FileName) {
-    // A document that cannot be opened is no concern of the user's: nothing is shown.
-    uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener);
+    // Without a desktop program for text files the document is shown in a window of our own; a
+    // document that is not there is no concern of the user's: nothing is shown.
+    if (!uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener) &&
+        QFileInfo(FileName).isFile()) {
+        TfmReadme::ShowFile(this, FileName);
+    }
 }
 
 void TfmMain::ActAppAboutExecute(QObject* /*Sender*/) {
@@ -433,7 +439,11 @@ void TfmMain::InitPaths() {
         services_.exeName.isEmpty() ? platform::Application::ExeName() : services_.exeName;
     const uMisc::AppPaths paths = uMisc::PathsFromExe(exeName);
     AppPath = paths.AppPath;
-    IniFileName = paths.IniFileName;
+    // An installed program keeps the preferences in the user's configuration folder, unless a
+    // file is already beside it; the portable folder keeps them beside the executable.
+    IniFileName = uMisc::PrefsFileName(paths, services_.userIniFileName.isEmpty()
+                                                  ? uMisc::UserIniFileName()
+                                                  : services_.userIniFileName);
 }
 
 void TfmMain::FormShow(QObject* /*Sender*/) {

@@ -35,6 +35,9 @@ class TabStrip;
 struct TfmMainServices {
     // The executable's full path, from which AppPath and IniFileName follow.
     QString exeName;
+    // The preferences file of an installed program (uMisc::UserIniFileName(), in the user's
+    // configuration folder); the portable layout keeps its file beside the executable.
+    QString userIniFileName;
     // The regional number format to start with, instead of the user's (QLocale::system()); a
     // change of locale announced while the window runs takes the user's again.
     std::optional<numtext::NumberFormat> numberFormat;
@@ -58,7 +61,9 @@ public:
     TUserPrefs UserPrefs;
 
     // The program's two paths, set once by InitPaths: the executable's folder ending with "/",
-    // and the executable's path with its extension replaced by ".ini" (the preferences file).
+    // and the preferences file: the executable's path with its extension replaced by ".ini" in
+    // the portable layout, the user's configuration file in an installed one
+    // (uMisc::PrefsFileName).
     QString AppPath;
     QString IniFileName;
 
@@ -128,7 +133,8 @@ private:
     void InitPaths();
     void BuildControls();
     void CreateMenu();
-    // Opens the file with the desktop's program for it; every failure is silently ignored.
+    // Opens the file with the desktop's program for it, or shows it in fmReadme when the desktop
+    // has none; a missing file and every other failure are silently ignored.
     void OpenDocument(const QString& FileName);
     // PrefValue1 takes side 1's number as the latest recalculation left it.
     void KeepValue1();

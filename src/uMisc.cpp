@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Opening a document with the desktop's default program, and the program's two paths.
+// Opening a document with the desktop's default program, and the program's paths.
 #include "uMisc.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <exception>
@@ -43,6 +45,32 @@ AppPaths PathsFromExe(const QString& exePath) {
     const qsizetype dot = exePath.lastIndexOf(u'.');
     const QString stem = dot > slash ? exePath.first(dot) : exePath;
     return {exePath.first(slash + 1), stem + QStringLiteral(".ini")};
+}
+
+bool IsPortableLayout(const QString& appPath) {
+    return QFileInfo(appPath + QLatin1String(ReadmeName)).isFile();
+}
+
+QString UserIniFileName() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/voltaris/voltaris.ini");
+}
+
+QString PrefsFileName(const AppPaths& paths, const QString& userIniFileName) {
+    if (IsPortableLayout(paths.AppPath) || QFileInfo(paths.IniFileName).isFile()) {
+        return paths.IniFileName;
+    }
+    return userIniFileName;
+}
+
+QString ReadmeFileName(const QString& appPath) {
+    const QString beside = appPath + QLatin1String(ReadmeName);
+    if (QFileInfo(beside).isFile() || appPath.isEmpty()) {
+        return beside;
+    }
+    const QString installed =
+        QDir::cleanPath(appPath + QLatin1String(InstalledDocFolder) + QLatin1String(ReadmeName));
+    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 } // namespace uMisc

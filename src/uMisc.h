@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Opening a document with the desktop's default program, and the program's two paths worked out
-// from the executable's own path.
+// Opening a document with the desktop's default program, and the program's paths worked out from
+// the executable's own path and the layout it was installed in.
 #pragma once
 
 #include <QString>
@@ -42,5 +42,29 @@ struct AppPaths {
 // The extension starts at the last dot of the file name, whatever comes before it: a file name
 // beginning with its only dot, as ".voltaris", gives ".ini".
 AppPaths PathsFromExe(const QString& exePath);
+
+// The read-me that "Lisez-moi" opens, and where an installed copy lies from the executable's
+// folder.
+inline constexpr char ReadmeName[] = "A_Lire.txt";
+inline constexpr char InstalledDocFolder[] = "../share/doc/voltaris/";
+
+// True for the portable layout: a folder that holds the executable together with the read-me (the
+// build folder, the portable archive), where the program keeps its files beside itself. Anything
+// else is an installed layout, whose executable's folder the user usually cannot write.
+bool IsPortableLayout(const QString& appPath);
+
+// The user's preferences file of an installed layout, "voltaris/voltaris.ini" in the user's
+// configuration folder ($XDG_CONFIG_HOME or ~/.config); empty when there is no such folder.
+QString UserIniFileName();
+
+// The preferences file: `paths.IniFileName` in the portable layout, and in an installed one when a
+// file of that name is already there (an administrator's choice); `userIniFileName` otherwise, so
+// that nothing is ever created beside an installed executable.
+QString PrefsFileName(const AppPaths& paths, const QString& userIniFileName);
+
+// The read-me beside the executable when it is there, else the installed copy found relative to
+// the executable's folder (so that a staged or moved installation finds its own), else the name
+// beside the executable, which does not exist.
+QString ReadmeFileName(const QString& appPath);
 
 } // namespace uMisc

@@ -5,6 +5,9 @@
 #include "platform/IniFile.h"
 #include "uRes.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 
 namespace {
@@ -30,6 +33,11 @@ void LoadUserPrefs(const QString& fileName, TUserPrefs& prefs,
 
 void SaveUserPrefs(const QString& fileName, const TUserPrefs& prefs,
                    const numtext::NumberFormat& format) {
+    // The user's configuration folder of an installed program is made on the first save; a
+    // folder that cannot be made fails the write test below.
+    if (!fileName.isEmpty()) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+    }
     if (!CanWriteIniFile(fileName)) {
         return;
     }

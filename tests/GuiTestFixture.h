@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,10 +77,15 @@ template <typename T> T* Find(const QObject* root, const char* name) {
 }
 
 // A folder of the test's own that stands for the program's folder: the main window started on
-// ExeName() keeps its preferences file there, never beside the test's executable.
+// ExeName() keeps its preferences file there, never beside the test's executable. It holds the
+// read-me, as a portable folder does, so that the file is not looked for in the user's folder.
 class ProgramFolder {
 public:
-    ProgramFolder() { QVERIFY(dir_.isValid()); }
+    ProgramFolder() {
+        QVERIFY(dir_.isValid());
+        QFile readme(FilePath(QStringLiteral("A_Lire.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+    }
 
     QString ExeName() const { return dir_.filePath(QStringLiteral("voltaris")); }
     QString IniFileName() const { return dir_.filePath(QStringLiteral("voltaris.ini")); }

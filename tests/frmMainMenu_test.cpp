@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Tests of the main window's menu and actions, driven from the keyboard and the mouse: the menus'
 // structure and accelerators, the greyed help entry, "Quitter" against the close box, the read-me
-// with and without its file, and a fresh about box for every "A propos...".
+// with and without its file or a desktop program, and a fresh about box for every "A propos...".
 #include "GuiTestFixture.h"
 #include "frmAbout.h"
 #include "frmMain.h"
+#include "frmReadme.h"
 #include "platform/ActionList.h"
 #include "platform/Application.h"
 #include "platform/MainMenu.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,8 +78,13 @@ private:
 
 void TestFrmMainMenu::init() {
     QVERIFY(dir_.isValid());
-    QFile::remove(dir_.filePath(QStringLiteral("A_Lire.txt")));
     QFile::remove(dir_.filePath(QStringLiteral("voltaris.ini")));
+    // A portable folder, with the read-me beside the executable, keeps the preferences there too.
+    {
+        QFile readme(dir_.filePath(QStringLiteral("A_Lire.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        readme.write("Lisez-moi\n");
+    }
     opened_.clear();
     reports_.clear();
     opener_ = [](const QString&) { return true; };
@@ -85,6 +92,7 @@ void TestFrmMainMenu::init() {
     // program's folder is the test's own.
     TfmMainServices services;
     services.exeName = dir_.filePath(QStringLiteral("voltaris"));
+    services.userIniFileName = dir_.filePath(QStringLiteral("config/voltaris/voltaris.ini"));
     services.shellOpener = [this](const QString& path) {
         opened_ << path;
         return opener_(path);
@@ -265,38 +273,66 @@ void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox() {
 }
 
 void TestFrmMainMenu::readme_data() {
-    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("contents"); // empty: no file
     QTest::addColumn<QString>("opener");
     QTest::addColumn<int>("offered");
-    QTest::newRow("file present") << true << "opens" << 1;
-    QTest::newRow("file absent") << false << "opens" << 0;
-    QTest::newRow("no program for text files") << true << "refuses" << 1;
-    QTest::newRow("the desktop fails") << true << "throws" << 1;
+    QTest::addColumn<QString>("shown"); // what the read-me window shows; empty: no window
+    const QByteArray utf8 = "Lisez-moi : unit\xC3\xA9s\n";
+    const QString text = QStringLiteral("Lisez-moi : unités\n");
+    QTest::newRow("file present") << utf8 << "opens" << 1 << QString();
+    QTest::newRow("file absent") << QByteArray() << "opens" << 0 << QString();
+    QTest::newRow("absent, no program for text files")
+        << QByteArray() << "refuses" << 0 << QString();
+    // Without a desktop program the read-me still shows, in a window of the program's own.
+    QTest::newRow("no program for text files") << utf8 << "refuses" << 1 << text;
+    QTest::newRow("the desktop fails") << utf8 << "throws" << 1 << text;
+    QTest::newRow("Latin-1 file") << QByteArray("Lisez-moi : unit\xE9s\n") << "refuses" << 1
+                                  << text;
 }
 
 void TestFrmMainMenu::readme() {
-    QFETCH(bool, present);
+    QFETCH(QByteArray, contents);
     QFETCH(QString, opener);
     QFETCH(int, offered);
+    QFETCH(QString, shown);
     const QString readme = dir_.filePath(QStringLiteral("A_Lire.txt"));
-    if (present) {
+    QFile::remove(readme);
+    if (!contents.isEmpty()) {
         QFile file(readme);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Lisez-moi\n");
+        file.write(contents);
     }
     if (opener == QLatin1String("refuses")) {
         opener_ = [](const QString&) { return false; };
     } else if (opener == QLatin1String("throws")) {
         opener_ = [](const QString&) -> bool { throw std::runtime_error("no desktop"); };
     }
-    QMenu* help = menu("Aide1");
-    openMenu(Qt::Key_A, help);
-    QTest::keyClick(help, Qt::Key_L);
-    QTRY_VERIFY(!help->isVisible());
-    QCOMPARE(opened_, QStringList(offered, readme));
-    // Nothing is shown, whatever happened: no report (checked on cleanup), no box.
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(form_->isVisible());
+    const guitest::ExpectDialogs readmeWindow;
+    // Chosen twice: the second time brings the same read-me window back, never a second one.
+    for (int time = 1; time <= 2; ++time) {
+        QMenu* help = menu("Aide1");
+        openMenu(Qt::Key_A, help);
+        QTest::keyClick(help, Qt::Key_L);
+        QTRY_VERIFY(!help->isVisible());
+        QCOMPARE(opened_, QStringList(offered * time, readme));
+        // No report (checked on cleanup), no modal box; the window stays.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(form_->isVisible());
+        const QList<TfmReadme*> windows = form_->findChildren<TfmReadme*>();
+        if (shown.isEmpty()) {
+            QCOMPARE(windows.size(), 0);
+            continue;
+        }
+        QCOMPARE(windows.size(), 1);
+        TfmReadme* window = windows.front();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->memText->toPlainText(), shown);
+        QVERIFY(window->memText->isReadOnly());
+        // Closed with its button, it stays for the next time.
+        QTest::mouseClick(window->btnClose, Qt::LeftButton);
+        QTRY_VERIFY(!window->isVisible());
+    }
 }
 
 void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {

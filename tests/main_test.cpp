@@ -77,6 +77,11 @@ void TestMain::signalClosesAndSaves() {
     const QString exe = dir.filePath(QStringLiteral("voltaris"));
     const QString ini = dir.filePath(QStringLiteral("voltaris.ini"));
     QVERIFY(QFile::copy(Executable, exe));
+    // With its read-me beside it, the folder is a portable one: the preferences stay there.
+    {
+        QFile readme(dir.filePath(QStringLiteral("A_Lire.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+    }
     if (!before.isEmpty()) {
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -88,6 +93,8 @@ void TestMain::signalClosesAndSaves() {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // a point as separator
     process.setProcessEnvironment(environment);
+    // Where an installed program's file would go: nothing may appear there.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     process.setWorkingDirectory(QDir::tempPath()); // the file goes beside the program, not here
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(exe, {});
@@ -102,8 +109,9 @@ void TestMain::signalClosesAndSaves() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(ReadAll(ini), after);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("voltaris"), QStringLiteral("voltaris.ini")}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("A_Lire.txt"), QStringLiteral("voltaris"),
+                          QStringLiteral("voltaris.ini")}));
 }
 
 QTEST_GUILESS_MAIN(TestMain)

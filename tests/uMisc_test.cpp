@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The shell helpers: what ShellOpen reports for each outcome, without ever starting a desktop
-// program, and the two paths worked out from the executable's path.
+// The shell helpers without ever starting a desktop program, the two paths from the executable's
+// path, and the layouts that choose the preferences file and the read-me.
 #include "uMisc.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -109,3 +111,98 @@ TEST_F(ShellOpenTest, OpenerGetsTheAbsolutePathAsIs) {
 }
 
 } // namespace
+
+// The two layouts, on a tree of files made for each case under a temporary folder: `files` are
+// made (a name ending in "/" is a folder), the executable is <root>/<exe>; the expected names are
+// relative to the root, "USER" standing for the user's configuration file.
+struct LayoutCase {
+    const char* name;
+    std::vector<const char*> files;
+    const char* exe;
+    const char* prefsFile;
+    const char* readme;
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    QString Path(const char* relative) const {
+        const QString name = QString::fromUtf8(relative);
+        return name == QLatin1String("USER") ? UserFile : dir_.filePath(name);
+    }
+    const QString UserFile = QStringLiteral("/home/u/.config/voltaris/voltaris.ini");
+    QTemporaryDir dir_;
+};
+
+TEST_P(LayoutTest, PrefsFileAndReadme) {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* file : GetParam().files) {
+        const QString path = dir_.filePath(QString::fromUtf8(file));
+        if (path.endsWith(u'/')) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(Path(GetParam().exe));
+    EXPECT_EQ(uMisc::PrefsFileName(paths, UserFile), Path(GetParam().prefsFile));
+    EXPECT_EQ(uMisc::ReadmeFileName(paths.AppPath), Path(GetParam().readme));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, LayoutTest,
+    ::testing::Values(
+        // The build folder and the portable archive: everything beside the executable.
+        LayoutCase{"Portable",
+                   {"p/voltaris", "p/A_Lire.txt"},
+                   "p/voltaris",
+                   "p/voltaris.ini",
+                   "p/A_Lire.txt"},
+        LayoutCase{"PortableWithFile",
+                   {"p/voltaris", "p/A_Lire.txt", "p/voltaris.ini"},
+                   "p/voltaris",
+                   "p/voltaris.ini",
+                   "p/A_Lire.txt"},
+        LayoutCase{"PortableInsideAnInstalledTree",
+                   {"usr/bin/A_Lire.txt", "usr/share/doc/voltaris/A_Lire.txt"},
+                   "usr/bin/voltaris",
+                   "usr/bin/voltaris.ini",
+                   "usr/bin/A_Lire.txt"},
+        // Installed: the user's file, and the read-me from the documentation folder.
+        LayoutCase{"Installed",
+                   {"usr/bin/voltaris", "usr/share/doc/voltaris/A_Lire.txt"},
+                   "usr/bin/voltaris",
+                   "USER",
+                   "usr/share/doc/voltaris/A_Lire.txt"},
+        LayoutCase{"InstalledWithAdministratorsFile",
+                   {"usr/bin/voltaris.ini", "usr/share/doc/voltaris/A_Lire.txt"},
+                   "usr/bin/voltaris",
+                   "usr/bin/voltaris.ini",
+                   "usr/share/doc/voltaris/A_Lire.txt"},
+        LayoutCase{"InstalledWithoutDocumentation",
+                   {"usr/bin/voltaris"},
+                   "usr/bin/voltaris",
+                   "USER",
+                   "usr/bin/A_Lire.txt"},
+        // Folders of those names are not files: neither makes a layout nor is opened.
+        LayoutCase{"FoldersOfTheNames",
+                   {"opt/A_Lire.txt/", "opt/voltaris.ini/", "share/doc/voltaris/A_Lire.txt/"},
+                   "opt/voltaris",
+                   "USER",
+                   "opt/A_Lire.txt"}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+TEST(UserIniFileNameTest, FollowsXdgConfigHome) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QString name = uMisc::UserIniFileName();
+    if (saved.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+    EXPECT_EQ(name, dir.filePath(QStringLiteral("voltaris/voltaris.ini")));
+}

@@ -85,6 +85,7 @@ private slots:
     void readOnlyFileStaysUnchangedAndWindowClosesSilently();
     void unwritableFolderClosesSilently();
     void writeFailingAfterTheTestKeepsWindowOpen();
+    void installedProgramKeepsTheFileInTheUsersFolder();
 
 private:
     void startWindow();
@@ -97,6 +98,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString exeName_;
+    QString userIniFileName_;
     numtext::NumberFormat format_;
     std::unique_ptr<TfmMain> form_;
     std::vector<Report> reports_;
@@ -107,13 +109,17 @@ void TestUserPrefs::init() {
     reports_.clear();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    // The window takes its preferences file from beside the executable.
+    // The window takes its preferences file from beside the executable, in a portable folder: the
+    // read-me lies beside it. An installed one's would lie in the test's own configuration folder.
     exeName_ = dir_->filePath(QStringLiteral("voltaris"));
+    WriteAll(dir_->filePath(QStringLiteral("A_Lire.txt")), "Lisez-moi\n");
+    userIniFileName_ = dir_->filePath(QStringLiteral("config/voltaris/voltaris.ini"));
 }
 
 std::unique_ptr<TfmMain> TestUserPrefs::makeWindow() {
     TfmMainServices services;
     services.exeName = exeName_;
+    services.userIniFileName = userIniFileName_;
     services.numberFormat = format_;
     services.reportError = [this](const QString& title, const QString& text) {
         reports_.push_back({title, text});
@@ -301,8 +307,10 @@ void TestUserPrefs::readOnlyFileStaysUnchangedAndWindowClosesSilently() {
 }
 
 void TestUserPrefs::unwritableFolderClosesSilently() {
-    // The executable's folder has gone away, or was never one that may hold files.
+    // The executable's folder has gone away, or was never one that may hold files, and the user's
+    // configuration folder cannot be made: a file stands where its parent should be.
     exeName_ = dir_->filePath(QStringLiteral("gone/voltaris"));
+    userIniFileName_ = dir_->filePath(QStringLiteral("A_Lire.txt/config/voltaris.ini"));
     form_ = makeWindow();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -310,7 +318,8 @@ void TestUserPrefs::unwritableFolderClosesSilently() {
 
     QVERIFY(form_->windowHandle()->close());
     QVERIFY(!form_->isVisible());
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("A_Lire.txt")});
     QVERIFY(reports_.empty());
 }
 
@@ -335,6 +344,33 @@ void TestUserPrefs::writeFailingAfterTheTestKeepsWindowOpen() {
     QVERIFY(!form_->isVisible());
     QCOMPARE(saved("Value1"), QStringLiteral("1"));
     QCOMPARE(reports_.size(), std::size_t{1});
+}
+
+void TestUserPrefs::installedProgramKeepsTheFileInTheUsersFolder() {
+    // An installed executable, with its read-me in the documentation folder, not beside it: the
+    // file and its folder are made in the user's configuration folder at the first close, read
+    // back at the next start, and nothing is ever made beside the executable.
+    const QString bin = dir_->filePath(QStringLiteral("usr/bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("usr/share/doc/voltaris"))));
+    WriteAll(dir_->filePath(QStringLiteral("usr/share/doc/voltaris/A_Lire.txt")), "Lisez-moi\n");
+    exeName_ = bin + QStringLiteral("/voltaris");
+
+    form_ = makeWindow();
+    QCOMPARE(form_->IniFileName, userIniFileName_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->seEdValue2Precision->setValue(7);
+    QVERIFY(form_->close());
+    QCOMPARE(ReadAll(userIniFileName_),
+             QByteArray("[UserPrefs]\nWriteTest=1\nValue1precision=4\nValue2precision=7\n"
+                        "Value1Index=0\nValue2Index=0\nValue1=1\n"));
+
+    form_ = makeWindow();
+    QCOMPARE(form_->seEdValue2Precision->value(), 7);
+    form_.reset();
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    QVERIFY(reports_.empty());
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestUserPrefs)
