@@ -18,6 +18,9 @@ int main(int argc, char* argv[]) {
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     platform::Application application(argc, argv);
+    // The installed desktop entry's id, by which a desktop matches the window with its menu entry
+    // and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.voltaris.Voltaris"));
     platform::AppStyle::Install();
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();

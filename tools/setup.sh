@@ -7,6 +7,9 @@ VOLTARIS_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
+    # Installation and packaging: the desktop's validators, what the Debian package is made with
+    # (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 voltaris_missing_packages() {
