@@ -5,7 +5,8 @@ set -euo pipefail
 
 mode="$1"
 build="$(cd "$2" && pwd)"
-work="$(mktemp -d)"
+# Under /tmp, which every user may cross: the window test runs as another user.
+work="$(mktemp -d -p /tmp voltaris-install.XXXXXX)"
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() {
