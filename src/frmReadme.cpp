@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <memory>
+
 TfmReadme::TfmReadme(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("fmReadme"));
     setWindowTitle(QStringLiteral("Lisez-moi"));
@@ -64,14 +66,13 @@ bool TfmReadme::LoadFile(const QString& fileName) {
 bool TfmReadme::ShowFile(QWidget* owner, const QString& fileName) {
     auto* window =
         owner->findChild<TfmReadme*>(QStringLiteral("fmReadme"), Qt::FindDirectChildrenOnly);
-    const bool made = window == nullptr;
-    if (made) {
-        window = new TfmReadme(owner);
-    }
-    if (!window->LoadFile(fileName)) {
-        if (made) {
-            delete window;
+    if (window == nullptr) {
+        auto made = std::make_unique<TfmReadme>(owner);
+        if (!made->LoadFile(fileName)) {
+            return false;
         }
+        window = made.release(); // owned by `owner` from here on
+    } else if (!window->LoadFile(fileName)) {
         return false;
     }
     window->show();
