@@ -109,10 +109,11 @@ window)
     chmod 755 "$work" # made 0700 by mktemp
     home="$work/home"
     config="$home/.config-test"
-    mkdir -p "$home"
-    [ -z "${as_user:-}" ] || chown "$as_user:$as_group" "$home"
+    mkdir -p "$home/runtime"
+    chmod 700 "$home/runtime"
+    [ -z "${as_user:-}" ] || chown -R "$as_user:$as_group" "$home"
     ini="$config/voltaris/voltaris.ini"
-    environment=(HOME="$home" XDG_CONFIG_HOME="$config")
+    environment=(HOME="$home" XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$home/runtime")
 
     # First run: the file and its folder are made under XDG_CONFIG_HOME.
     run_window_until_sigterm "$root/bin/voltaris" "${environment[@]}"
@@ -163,7 +164,9 @@ portable)
     [ "$("$folder/voltaris-cli" 1 vrms dbu)" = "2.21848749616356" ] || fail "voltaris-cli 1 vrms dbu"
     # As in the build folder, the preferences go beside the executable, nowhere else.
     config="$work/config"
-    run_window_until_sigterm "$folder/voltaris" HOME="$work" XDG_CONFIG_HOME="$config"
+    mkdir -m 700 "$work/runtime"
+    run_window_until_sigterm "$folder/voltaris" HOME="$work" XDG_CONFIG_HOME="$config" \
+        XDG_RUNTIME_DIR="$work/runtime"
     check_file "$folder/voltaris.ini" "$default_ini" "archive portable"
     [ ! -e "$config" ] || fail "un dossier de configuration a été créé : $config"
     ;;
