@@ -34,10 +34,15 @@ endforeach()
 install(TARGETS voltaris voltaris-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging_src}/${VOLTARIS_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 32 48 256)
-    install(FILES ${PROJECT_SOURCE_DIR}/resources/voltaris-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${VOLTARIS_APP_ID}.png)
+# The icon at every size drawn (resources/voltaris-<size>.png), each in the theme's folder for it.
+file(GLOB icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/voltaris-*.png)
+foreach(icon IN LISTS icons)
+    if(icon MATCHES "/voltaris-([0-9]+)\\.png$")
+        set(size ${CMAKE_MATCH_1})
+        install(FILES ${icon}
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME ${VOLTARIS_APP_ID}.png)
+    endif()
 endforeach()
 install(FILES ${packaging_out}/${VOLTARIS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
