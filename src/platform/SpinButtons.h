@@ -26,6 +26,8 @@ private:
     int remainder_ = 0;
 };
 
+// Not QAbstractButton's auto-repeat: that one restarts its first 400 ms delay each time the
+// pointer comes back onto a held button, where this repeat goes on at its 100 ms pace.
 class SpinButtons : public QWidget {
     Q_OBJECT
 

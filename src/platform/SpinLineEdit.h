@@ -17,6 +17,14 @@ namespace platform {
 
 class FieldEntry;
 
+// Built on QLineEdit rather than QAbstractSpinBox, whose machinery differs from these fields where
+// the user can tell: it steps on the press of a button where these step on its release (then
+// every 100 ms after 400 ms while held, and once more on release); its Page Up/Down step ten
+// times (the value fields step once); its wheel takes the focus and steps a field that did not
+// have it; and its validation and fix-up on every key would have to be undone to keep the
+// transient texts ("-", ",", blanks) that the value fields hold and read as 0. Our own code is
+// kept for exactly these: SpinButtons' timing, the key filter, the step keys and the wheel. Text,
+// selection, undo, the change signal (textChanged) and painting are QLineEdit's.
 class SpinLineEdit : public QLineEdit {
     Q_OBJECT
 
