@@ -4,6 +4,8 @@
 // image format plugin being loaded.
 #include "AppStyle.h"
 
+#include "GuiTestFixture.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -86,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStyle)
+VOLTARIS_GUI_TEST_MAIN(TestAppStyle)
 #include "AppStyle_test.moc"

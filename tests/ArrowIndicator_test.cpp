@@ -3,6 +3,8 @@
 // and the redraw on every change.
 #include "ArrowIndicator.h"
 
+#include "GuiTestFixture.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -158,5 +160,5 @@ void TestArrowIndicator::redrawsOnEveryChange() {
     QCOMPARE(shown(QPoint(6 + 0, 7 + 13)), grey);
 }
 
-QTEST_MAIN(TestArrowIndicator)
+VOLTARIS_GUI_TEST_MAIN(TestArrowIndicator)
 #include "ArrowIndicator_test.moc"

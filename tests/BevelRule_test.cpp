@@ -2,6 +2,8 @@
 // Tests of the lowered rule: a shadow row over a highlight row along its top edge.
 #include "BevelRule.h"
 
+#include "GuiTestFixture.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -25,5 +27,5 @@ void TestBevelRule::bevelIsShadowOverHighlight() {
     }
 }
 
-QTEST_MAIN(TestBevelRule)
+VOLTARIS_GUI_TEST_MAIN(TestBevelRule)
 #include "BevelRule_test.moc"

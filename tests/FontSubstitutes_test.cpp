@@ -3,6 +3,8 @@
 // Liberation stand-in, at the size and weight asked for.
 #include "FontSubstitutes.h"
 
+#include "GuiTestFixture.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QTest>
@@ -44,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFontSubstitutes)
+VOLTARIS_GUI_TEST_MAIN(TestFontSubstitutes)
 #include "FontSubstitutes_test.moc"

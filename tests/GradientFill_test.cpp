@@ -2,6 +2,8 @@
 // Tests of the gradient fill: the colour of its one-pixel bands.
 #include "GradientFill.h"
 
+#include "GuiTestFixture.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -37,5 +39,5 @@ void TestGradientFill::gradientBands() {
     }
 }
 
-QTEST_MAIN(TestGradientFill)
+VOLTARIS_GUI_TEST_MAIN(TestGradientFill)
 #include "GradientFill_test.moc"

@@ -96,16 +96,21 @@ private:
     QTemporaryDir dir_;
 };
 
-// The main of a GUI suite: offscreen unless QT_QPA_PLATFORM says otherwise, reports recorded.
-inline int RunSuite(QObject& suite, int argc, char** argv) {
+// The main of a GUI suite: offscreen unless QT_QPA_PLATFORM says otherwise, 96 dpi as QTEST_MAIN
+// sets it, reports recorded, unexpected dialogs failed. The suite is made once the application
+// object is there, so that it may hold widgets.
+template <typename Suite> int RunSuite(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     platform::Application application(argc, argv, [](const QString& title, const QString& text) {
         Reports() << title + u':' + text;
     });
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
     DialogWatch watch;
     application.installEventFilter(&watch);
+    Suite suite;
+    QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&suite, argc, argv);
 }
 
@@ -114,6 +119,5 @@ inline int RunSuite(QObject& suite, int argc, char** argv) {
 // In place of QTEST_MAIN in a GUI suite.
 #define VOLTARIS_GUI_TEST_MAIN(TestClass)                                                          \
     int main(int argc, char** argv) {                                                              \
-        TestClass suite;                                                                           \
-        return guitest::RunSuite(suite, argc, argv);                                               \
+        return guitest::RunSuite<TestClass>(argc, argv);                                           \
     }

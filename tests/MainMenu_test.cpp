@@ -2,6 +2,8 @@
 // Tests of the menu bar: entries that follow their actions, the update before a menu opens, the
 // automatic accelerators and running an entry from the keyboard.
 #include "ActionList.h"
+
+#include "GuiTestFixture.h"
 #include "MainMenu.h"
 
 #include <QMainWindow>
@@ -241,5 +243,5 @@ void TestMainMenu::greyedEntryDoesNothing() {
     QTRY_VERIFY(!w.help->isVisible());
 }
 
-QTEST_MAIN(TestMainMenu)
+VOLTARIS_GUI_TEST_MAIN(TestMainMenu)
 #include "MainMenu_test.moc"

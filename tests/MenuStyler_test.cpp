@@ -3,6 +3,8 @@
 // drop-down menu's background, strip, border, separators and entry under the pointer.
 #include "MenuStyler.h"
 
+#include "GuiTestFixture.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -190,5 +192,5 @@ void TestMenuStyler::textsInTheSystemsWindowTextColour() {
     w.help->close();
 }
 
-QTEST_MAIN(TestMenuStyler)
+VOLTARIS_GUI_TEST_MAIN(TestMenuStyler)
 #include "MenuStyler_test.moc"

@@ -2,6 +2,8 @@
 // Tests of the scrolling text: the step rule, start and stop, and dragging with its wrap rules.
 #include "ScrollText.h"
 
+#include "GuiTestFixture.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -217,5 +219,5 @@ void TestScrollText::scrollPaintsTheLineOnItsBackground() {
     QVERIFY(textPixels > 20);
 }
 
-QTEST_MAIN(TestScrollText)
+VOLTARIS_GUI_TEST_MAIN(TestScrollText)
 #include "ScrollText_test.moc"

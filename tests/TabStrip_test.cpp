@@ -3,6 +3,8 @@
 // end, and a click that selects without effect elsewhere.
 #include "TabStrip.h"
 
+#include "GuiTestFixture.h"
+
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
@@ -77,5 +79,5 @@ void TestTabStrip::clickSelectsOnly() {
     QCOMPARE(strip.focusPolicy(), Qt::NoFocus);
 }
 
-QTEST_MAIN(TestTabStrip)
+VOLTARIS_GUI_TEST_MAIN(TestTabStrip)
 #include "TabStrip_test.moc"

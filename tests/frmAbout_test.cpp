@@ -2,6 +2,8 @@
 // Tests of the about box fmAbout: its texts with and without version information, its fixed
 // layout and look, the keys that close it, and the life of its scrolling thanks line.
 #include "frmAbout.h"
+
+#include "GuiTestFixture.h"
 #include "platform/ExeInfo.h"
 #include "platform/RichTextLabel.h"
 #include "platform/ScrollText.h"
@@ -68,6 +70,10 @@ private slots:
     void destroyedWhileScrollingStepsNoMore();
     void paintsOverTheGradient();
     void titleIsRedThenBlackAndRightAligned();
+
+private:
+    // The about box is what this suite shows.
+    const guitest::ExpectDialogs aboutBoxes_;
 };
 
 void TestFrmAbout::versionLines_data() {
@@ -402,5 +408,5 @@ void TestFrmAbout::titleIsRedThenBlackAndRightAligned() {
     QVERIFY(redLeft > title.width() / 3);
 }
 
-QTEST_MAIN(TestFrmAbout)
+VOLTARIS_GUI_TEST_MAIN(TestFrmAbout)
 #include "frmAbout_test.moc"

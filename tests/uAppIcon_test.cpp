@@ -3,6 +3,8 @@
 // window is shown, whichever window that is, and only then.
 #include "uAppIcon.h"
 
+#include "GuiTestFixture.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -98,7 +100,11 @@ private slots:
         QTest::qWait(20);
         QVERIFY(QApplication::windowIcon().isNull());
     }
+
+private:
+    // The first window shown may be a dialog: the error report that comes before the window.
+    const guitest::ExpectDialogs firstWindows_;
 };
 
-QTEST_MAIN(TestAppIcon)
+VOLTARIS_GUI_TEST_MAIN(TestAppIcon)
 #include "uAppIcon_test.moc"
