@@ -81,6 +81,45 @@ DecimalDigits RoundDigits(const DecimalDigits& exact, int count) {
     return out;
 }
 
+// The leading 17 significant digits of |x| (x finite, non-zero), rounded once from the exact
+// value. Cheap next to the exact expansion, and enough for any rounding to 15 digits or fewer
+// but one: a cut that falls on a 5 followed only by zeros may be a true half or only look like
+// one, and RoundedDigits asks the exact expansion then.
+DecimalDigits LeadingDigits(double x) {
+    constexpr int Precision = 16;
+    std::array<char, Precision + 16> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
+                                      std::chars_format::scientific, Precision);
+    DecimalDigits out;
+    out.Digits.reserve(Precision + 1);
+    const char* p = buffer.data();
+    out.Digits.push_back(*p);
+    p += 2; // the first digit and the point
+    out.Digits.append(p, static_cast<std::size_t>(Precision));
+    p += Precision + 1; // the digits and the "e"
+    const bool negative = *p == '-';
+    ++p;
+    std::from_chars(p, result.ptr, out.Exponent);
+    if (negative) {
+        out.Exponent = -out.Exponent;
+    }
+    return out;
+}
+
+// RoundDigits of the exact expansion of |x|, from its leading digits where they decide. When the
+// leading digits carried into a new first digit (9.99...9 becoming 10), the exponent is one higher
+// than the exact one; every count taken from it rounds to the same digits, one or none.
+DecimalDigits RoundedDigits(double x, const DecimalDigits& leading, int count) {
+    if (count >= 0 && count < static_cast<int>(leading.Digits.size())) {
+        const auto cut = static_cast<std::size_t>(count);
+        if (leading.Digits[cut] == '5' &&
+            leading.Digits.find_first_not_of('0', cut + 1) == std::string::npos) {
+            return RoundDigits(ExactDigits(x), count);
+        }
+    }
+    return RoundDigits(leading, count);
+}
+
 void AppendUtf8(std::string& text, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         c = 0xFFFD; // not a character: written as the replacement character
@@ -141,7 +180,7 @@ std::string GeneralText(double x, const NumberFormat& format, int exponentWidth)
     if (x == 0) {
         return "0";
     }
-    const auto rounded = RoundDigits(ExactDigits(x), SignificantDigits);
+    const auto rounded = RoundedDigits(x, LeadingDigits(x), SignificantDigits);
     const bool negative = std::signbit(x);
     const int e = rounded.Exponent;
     if (e <= -5 || e >= SignificantDigits) {
@@ -224,14 +263,14 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
         text.append(static_cast<std::size_t>(decimals), '0');
         return text;
     }
-    const auto exact = ExactDigits(x);
-    if (RoundDigits(exact, SignificantDigits).Exponent >= SignificantDigits) {
+    const auto leading = LeadingDigits(x);
+    if (RoundedDigits(x, leading, SignificantDigits).Exponent >= SignificantDigits) {
         return GeneralText(x, format, decimals <= 4 ? decimals : 0);
     }
 
     // One rounding, at the 15th significant digit or at the last decimal, whichever comes first.
     const auto rounded =
-        RoundDigits(exact, std::min(SignificantDigits, exact.Exponent + decimals + 1));
+        RoundedDigits(x, leading, std::min(SignificantDigits, leading.Exponent + decimals + 1));
     const auto& digits = rounded.Digits;
     // The digit of weight 10^power, "0" beyond the kept digits.
     const auto digitAt = [&](int power) {
