@@ -11,12 +11,14 @@
 
 namespace cli {
 
-// Exit codes. 1 is left to the executable for output it could not write.
+// Exit codes; when several apply, the first in this order wins: 1, 2, 4, 5, 3.
 enum ExitCode : int {
     ExitConverted = 0,    // converted without error, or a table, list, help or version written
+    ExitOutputFailed = 1, // the output could not be written (full disk, closed pipe)
     ExitUsage = 2,        // a bad command line: one line naming the problem, then the usage
     ExitStepFailed = 3,   // a step of the conversion failed: "Valeur convertie (avec erreur)"
     ExitNotConverted = 4, // the pair has no conversion: "Valeur non convertie"
+    ExitMalformed = 5,    // in a batch, some lines held no number
 };
 
 // Where --locale takes the user's decimal separator from.
