@@ -438,16 +438,18 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err) {
 
 int RunRange(const Request& request, std::ostream& out) {
     const auto& positionals = request.Positionals;
-    if (positionals.size() < 4) {
-        constexpr std::array<std::string_view, 4> Names = {"DÉBUT", "FIN", "PAS", "DE"};
+    if (positionals.size() < 3) {
+        constexpr std::array<std::string_view, 3> Names = {"DÉBUT", "FIN", "PAS"};
         std::string missing;
         for (std::size_t i = positionals.size(); i < Names.size(); ++i) {
-            missing += missing.empty() ? "" : (i + 1 == Names.size() ? " et " : ", ");
             missing += Names[i];
+            missing += ", ";
         }
-        throw UsageError{
-            (positionals.size() == 3 ? "argument manquant : " : "arguments manquants : ") +
-            missing};
+        throw UsageError{"arguments manquants : " + missing.substr(0, missing.size() - 2) +
+                         " et DE"};
+    }
+    if (positionals.size() == 3) {
+        throw UsageError{"argument manquant : l'unité de départ DE"};
     }
     ChartOptions options;
     options.Start = positionals[0];
