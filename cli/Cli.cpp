@@ -399,12 +399,6 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err) {
     options.Separator = request.Separator;
     options.Append = request.Append;
 
-    if (options.Separator &&
-        SingleCharacter(std::string(1, *options.Separator)) == request.Format.DecimalSeparator) {
-        throw UsageError{"le séparateur des champs est aussi le séparateur décimal : " +
-                         Quoted(std::string(1, *options.Separator))};
-    }
-
     BatchRun run(options, out, err);
     std::vector<std::string> files(positionals.begin() + 2, positionals.end());
     if (files.empty()) {
