@@ -47,36 +47,44 @@ DecimalDigits ExactDigits(double x) {
     return out;
 }
 
-// Rounds to `count` significant digits, halves away from zero, from the exact digits: a digit of
-// 5 or more at the cut means the rest is at least half a unit. `count` may be 0 (the value
-// becomes 10^(Exponent + 1) or nothing) or negative (always nothing). The result keeps at most
-// `count` digits, trailing zeros removed; empty digits mean the value rounded to zero.
-DecimalDigits RoundDigits(const DecimalDigits& exact, int count) {
-    DecimalDigits out{{}, exact.Exponent};
+// At most 15 rounded significant digits, held in place: d1.d2d3... × 10^Exponent.
+struct RoundedDigits {
+    std::array<char, SignificantDigits> Buffer{};
+    std::size_t Size = 0;
+    int Exponent = 0;
+
+    std::string_view Digits() const { return {Buffer.data(), Size}; }
+};
+
+// Rounds to `count` significant digits (at most 15), halves away from zero, from the exact
+// digits: a digit of 5 or more at the cut means the rest is at least half a unit. `count` may be
+// 0 (the value becomes 10^(Exponent + 1) or nothing) or negative (always nothing). The result
+// keeps at most `count` digits, trailing zeros removed; empty digits mean the value rounded to
+// zero.
+RoundedDigits RoundDigits(std::string_view exact, int exponent, int count) {
+    RoundedDigits out;
+    out.Exponent = exponent;
     if (count < 0) {
         return out;
     }
-    const auto cut = static_cast<std::size_t>(count);
-    if (cut >= exact.Digits.size()) {
-        out.Digits = exact.Digits;
-    } else {
-        out.Digits = exact.Digits.substr(0, cut);
-        if (exact.Digits[cut] >= '5') {
-            auto it = out.Digits.rbegin();
-            while (it != out.Digits.rend() && *it == '9') {
-                *it = '0';
-                ++it;
-            }
-            if (it == out.Digits.rend()) {
-                out.Digits = "1"; // carried out of the first digit; the zeros were trailing ones
-                ++out.Exponent;
-            } else {
-                ++*it;
-            }
+    const auto cut = std::min(static_cast<std::size_t>(count), out.Buffer.size());
+    out.Size = std::min(cut, exact.size());
+    std::copy_n(exact.data(), out.Size, out.Buffer.data());
+    if (cut < exact.size() && exact[cut] >= '5') {
+        auto i = out.Size;
+        while (i > 0 && out.Buffer[i - 1] == '9') {
+            out.Buffer[--i] = '0';
+        }
+        if (i == 0) {
+            out.Buffer[0] = '1'; // carried out of the first digit; the zeros were trailing ones
+            out.Size = 1;
+            ++out.Exponent;
+        } else {
+            ++out.Buffer[i - 1];
         }
     }
-    while (!out.Digits.empty() && out.Digits.back() == '0') {
-        out.Digits.pop_back();
+    while (out.Size > 0 && out.Buffer[out.Size - 1] == '0') {
+        --out.Size;
     }
     return out;
 }
@@ -84,40 +92,41 @@ DecimalDigits RoundDigits(const DecimalDigits& exact, int count) {
 // The leading 17 significant digits of |x| (x finite, non-zero), rounded once from the exact
 // value. Cheap next to the exact expansion, and enough for any rounding to 15 digits or fewer
 // but one: a cut that falls on a 5 followed only by zeros may be a true half or only look like
-// one, and RoundedDigits asks the exact expansion then.
-DecimalDigits LeadingDigits(double x) {
-    constexpr int Precision = 16;
-    std::array<char, Precision + 16> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::scientific, Precision);
-    DecimalDigits out;
-    out.Digits.reserve(Precision + 1);
-    const char* p = buffer.data();
-    out.Digits.push_back(*p);
-    p += 2; // the first digit and the point
-    out.Digits.append(p, static_cast<std::size_t>(Precision));
-    p += Precision + 1; // the digits and the "e"
-    const bool negative = *p == '-';
-    ++p;
-    std::from_chars(p, result.ptr, out.Exponent);
-    if (negative) {
-        out.Exponent = -out.Exponent;
+// one, and Round asks the exact expansion then.
+struct LeadingDigits {
+    static constexpr int Count = 17;
+    std::array<char, Count> Buffer{};
+    int Exponent = 0;
+
+    explicit LeadingDigits(double x) {
+        std::array<char, Count + 16> text{};
+        const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x),
+                                          std::chars_format::scientific, Count - 1);
+        // d.dddddddddddddddde±x
+        Buffer[0] = text[0];
+        std::copy_n(text.data() + 2, Count - 1, Buffer.data() + 1);
+        const char* exponent = text.data() + Count + 2;
+        const bool negative = *exponent == '-';
+        std::from_chars(exponent + 1, result.ptr, Exponent);
+        Exponent = negative ? -Exponent : Exponent;
     }
-    return out;
-}
+
+    std::string_view Digits() const { return {Buffer.data(), Buffer.size()}; }
+};
 
 // RoundDigits of the exact expansion of |x|, from its leading digits where they decide. When the
 // leading digits carried into a new first digit (9.99...9 becoming 10), the exponent is one higher
 // than the exact one; every count taken from it rounds to the same digits, one or none.
-DecimalDigits RoundedDigits(double x, const DecimalDigits& leading, int count) {
-    if (count >= 0 && count < static_cast<int>(leading.Digits.size())) {
+RoundedDigits Round(double x, const LeadingDigits& leading, int count) {
+    const auto digits = leading.Digits();
+    if (count >= 0 && count < static_cast<int>(digits.size())) {
         const auto cut = static_cast<std::size_t>(count);
-        if (leading.Digits[cut] == '5' &&
-            leading.Digits.find_first_not_of('0', cut + 1) == std::string::npos) {
-            return RoundDigits(ExactDigits(x), count);
+        if (digits[cut] == '5' && digits.find_first_not_of('0', cut + 1) == std::string::npos) {
+            const auto exact = ExactDigits(x);
+            return RoundDigits(exact.Digits, exact.Exponent, count);
         }
     }
-    return RoundDigits(leading, count);
+    return RoundDigits(digits, leading.Exponent, count);
 }
 
 void AppendUtf8(std::string& text, char32_t c) {
@@ -154,13 +163,14 @@ std::optional<std::string> NonFiniteText(double x) {
 
 // Scientific notation of rounded digits, the exponent's digits padded with zeros to
 // `exponentWidth`.
-std::string ScientificText(bool negative, const DecimalDigits& rounded, char32_t separator,
+std::string ScientificText(bool negative, const RoundedDigits& rounded, char32_t separator,
                            int exponentWidth) {
+    const auto digits = rounded.Digits();
     std::string text = negative ? "-" : "";
-    text.push_back(rounded.Digits.front());
-    if (rounded.Digits.size() > 1) {
+    text.push_back(digits.front());
+    if (digits.size() > 1) {
         AppendUtf8(text, separator);
-        text.append(rounded.Digits, 1);
+        text.append(digits.substr(1));
     }
     text.push_back('E');
     if (rounded.Exponent < 0) {
@@ -180,15 +190,19 @@ std::string GeneralText(double x, const NumberFormat& format, int exponentWidth)
     if (x == 0) {
         return "0";
     }
-    const auto rounded = RoundedDigits(x, LeadingDigits(x), SignificantDigits);
+    const auto rounded = Round(x, LeadingDigits(x), SignificantDigits);
     const bool negative = std::signbit(x);
     const int e = rounded.Exponent;
     if (e <= -5 || e >= SignificantDigits) {
         return ScientificText(negative, rounded, format.DecimalSeparator, exponentWidth);
     }
 
-    std::string text = negative ? "-" : "";
-    const auto& digits = rounded.Digits;
+    std::string text;
+    text.reserve(32); // a sign, 15 digits, a separator and zeros: one allocation at most
+    if (negative) {
+        text.push_back('-');
+    }
+    const auto digits = rounded.Digits();
     if (e < 0) {
         text.push_back('0');
         AppendUtf8(text, format.DecimalSeparator);
@@ -201,9 +215,9 @@ std::string GeneralText(double x, const NumberFormat& format, int exponentWidth)
         text += digits;
         text.append(integerCount - digits.size(), '0');
     } else {
-        text.append(digits, 0, integerCount);
+        text.append(digits.substr(0, integerCount));
         AppendUtf8(text, format.DecimalSeparator);
-        text.append(digits, integerCount);
+        text.append(digits.substr(integerCount));
     }
     return text;
 }
@@ -257,21 +271,23 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
     decimals = std::min(decimals, MaxDecimals);
 
     std::string text;
+    // Integer digits up to 15, a sign, a separator and the decimals: one allocation at most.
+    text.reserve(24 + static_cast<std::size_t>(decimals));
     if (x == 0) {
-        text = "0";
+        text.push_back('0');
         AppendUtf8(text, format.DecimalSeparator);
         text.append(static_cast<std::size_t>(decimals), '0');
         return text;
     }
-    const auto leading = LeadingDigits(x);
-    if (RoundedDigits(x, leading, SignificantDigits).Exponent >= SignificantDigits) {
+    const LeadingDigits leading(x);
+    if (Round(x, leading, SignificantDigits).Exponent >= SignificantDigits) {
         return GeneralText(x, format, decimals <= 4 ? decimals : 0);
     }
 
     // One rounding, at the 15th significant digit or at the last decimal, whichever comes first.
     const auto rounded =
-        RoundedDigits(x, leading, std::min(SignificantDigits, leading.Exponent + decimals + 1));
-    const auto& digits = rounded.Digits;
+        Round(x, leading, std::min(SignificantDigits, leading.Exponent + decimals + 1));
+    const auto digits = rounded.Digits();
     // The digit of weight 10^power, "0" beyond the kept digits.
     const auto digitAt = [&](int power) {
         const int index = rounded.Exponent - power;
@@ -299,7 +315,7 @@ std::string FormatInteger(std::int32_t n) {
 }
 
 std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
-    std::string separator;
+    std::string separator; // at most four bytes: never allocated
     AppendUtf8(separator, format.DecimalSeparator);
     auto pos = SkipSpaces(text, 0);
 
@@ -349,27 +365,29 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
     }
 
     // Normalised to 0.<significant digits> × 10^scale, so that the exponent handed on stays
-    // small whatever the number of digits written.
-    std::string significant;
+    // small whatever the number of digits written. The digits are `head` then `tail`.
+    std::string_view head;
+    std::string_view tail;
     std::int64_t scale = exponent;
     const auto firstInteger = integerDigits.find_first_not_of('0');
     if (firstInteger != std::string_view::npos) {
-        integerDigits.remove_prefix(firstInteger);
-        significant.append(integerDigits);
-        significant.append(fractionDigits);
-        scale += static_cast<std::int64_t>(integerDigits.size());
+        head = integerDigits.substr(firstInteger);
+        tail = fractionDigits;
+        scale += static_cast<std::int64_t>(head.size());
     } else {
         const auto firstFraction = fractionDigits.find_first_not_of('0');
         if (firstFraction != std::string_view::npos) {
-            significant.append(fractionDigits.substr(firstFraction));
+            tail = fractionDigits.substr(firstFraction);
             scale -= static_cast<std::int64_t>(firstFraction);
         }
     }
-    const auto last = significant.find_last_not_of('0');
-    if (last == std::string::npos) {
+    tail = tail.substr(0, tail.find_last_not_of('0') + 1);
+    if (tail.empty()) {
+        head = head.substr(0, head.find_last_not_of('0') + 1);
+    }
+    if (head.empty() && tail.empty()) {
         return SignedZero(negative);
     }
-    significant.resize(last + 1);
     if (scale > 400) {
         return std::nullopt;
     }
@@ -377,12 +395,28 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return SignedZero(negative);
     }
 
-    std::string ascii = negative ? "-0." : "0.";
-    ascii += significant;
-    ascii += 'e';
-    ascii += std::to_string(scale);
+    // "-0.<digits>e<scale>", on the stack unless the text spells very many digits.
+    constexpr std::size_t Frame = 24; // "-0.", "e" and the scale
+    std::array<char, 128> small{};
+    std::string large;
+    const auto size = head.size() + tail.size() + Frame;
+    char* ascii = small.data();
+    if (size > small.size()) {
+        large.resize(size);
+        ascii = large.data();
+    }
+    char* p = ascii;
+    if (negative) {
+        *p++ = '-';
+    }
+    *p++ = '0';
+    *p++ = '.';
+    p = std::copy(head.begin(), head.end(), p);
+    p = std::copy(tail.begin(), tail.end(), p);
+    *p++ = 'e';
+    p = std::to_chars(p, ascii + size, scale).ptr;
     double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto [end, error] = std::from_chars(ascii, p, value);
     if (error == std::errc::result_out_of_range) {
         // Beyond the largest double fails; below half the smallest subnormal is zero.
         if (scale > 0) {
@@ -390,7 +424,7 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         }
         return SignedZero(negative);
     }
-    if (error != std::errc() || end != ascii.data() + ascii.size()) {
+    if (error != std::errc() || end != p) {
         return std::nullopt;
     }
     return value;
