@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -24,23 +26,33 @@ struct DecimalDigits {
     int Exponent = 0;
 };
 
-// The exact expansion of |x| (x finite, non-zero). A double has at most 767 significant digits,
-// so 768 requested digits leave nothing to rounding.
+// The exact expansion of |x| (x finite, non-zero). A double is an odd integer times a power of
+// two, 2^e: for e < 0 its expansion ends exactly at the digit of weight 10^e, so that asking
+// to_chars for digits down to there (at most 767 of them) leaves nothing to rounding.
 DecimalDigits ExactDigits(double x) {
-    constexpr int Precision = 767;
-    std::array<char, Precision + 16> buffer{};
+    constexpr int MaxPrecision = 767;
+    int binaryExponent = 0;
+    const auto mantissa =
+        static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(x), &binaryExponent), 53));
+    const int lastBit = binaryExponent - 53 + std::countr_zero(mantissa);
+    // The leading digit's weight, 10^e10, is within one of e2 × log10(2).
+    const int leadingDecimal =
+        static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120)) + 1;
+    const int precision = lastBit >= 0 ? std::min(MaxPrecision, leadingDecimal + 1)
+                                       : std::min(MaxPrecision, leadingDecimal - lastBit + 1);
+
+    std::array<char, MaxPrecision + 16> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::scientific, Precision);
+                                      std::chars_format::scientific, precision);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(result.ptr - buffer.data()));
     const auto e = text.find('e');
 
     DecimalDigits out;
-    out.Digits.reserve(Precision + 1);
-    for (const char c : text.substr(0, e)) {
-        if (c != '.') {
-            out.Digits.push_back(c);
-        }
+    out.Digits.reserve(e);
+    out.Digits.push_back(text[0]);
+    if (e > 2) {
+        out.Digits.append(text.substr(2, e - 2));
     }
     const auto exponent = text.substr(e + 1 + (text[e + 1] == '+' ? 1 : 0));
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.Exponent);
