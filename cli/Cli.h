@@ -29,8 +29,10 @@ using RegionalFormatReader = numtext::NumberFormat (*)();
 // is left as it was.
 numtext::NumberFormat ReadRegionalNumberFormat();
 
-// Runs the tool on its arguments (without the program's name): results, tables, lists, help and
-// version on `out`, problems on `err`. Returns the exit code. Never throws on any argument list.
+// Runs the tool on its arguments (without the program's name): results, tables, charts, lists,
+// help and version on `out`, problems on `err`. Returns the exit code. Never throws on any
+// argument list. A batch reads the files it names, and the process's standard input for "-" or
+// when it names none.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional);

@@ -407,6 +407,29 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return SignedZero(negative);
     }
 
+    // Up to 15 digits and a power of ten that a double holds exactly: one multiplication or
+    // division, which IEEE arithmetic rounds correctly, gives the same double as the general
+    // reading below, much sooner.
+    constexpr std::array<double, 23> PowersOfTen = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+    };
+    const auto digitCount = static_cast<std::int64_t>(head.size() + tail.size());
+    const std::int64_t power = scale - digitCount;
+    if (digitCount <= SignificantDigits && power >= -22 && power <= 22) {
+        std::int64_t mantissa = 0;
+        for (const char c : head) {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+        for (const char c : tail) {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+        const auto m = static_cast<double>(mantissa);
+        const double magnitude = power >= 0 ? m * PowersOfTen[static_cast<std::size_t>(power)]
+                                            : m / PowersOfTen[static_cast<std::size_t>(-power)];
+        return negative ? -magnitude : magnitude;
+    }
+
     // "-0.<digits>e<scale>", on the stack unless the text spells very many digits.
     constexpr std::size_t Frame = 24; // "-0.", "e" and the scale
     std::array<char, 128> small{};

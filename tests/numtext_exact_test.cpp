@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The number text's writing against a straightforward reference that rounds the full decimal
-// expansion of each double: both must give the same bytes for every value and number of decimals.
+// The number text against references that are plainly exact: writing against the full decimal
+// expansion of each double rounded once, reading against the standard library's from_chars.
 #include "numtext.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +194,44 @@ TEST(NumberWriting, SameBytesAsTheFullExpansionRoundedOnce) {
                 FAIL() << "stopped after 20 differences";
             }
         }
+    }
+}
+
+// Every text that ParseReal reads gives the double that from_chars gives for it: short numbers
+// that a quick path reads, long ones, halfway cases, and the edges of the double range.
+TEST(NumberReading, SameDoubleAsTheStandardLibrary) {
+    std::vector<std::string> texts = {
+        "0.1", "0.3", "1e22", "1e23", "9007199254740993", "999999999999999", "1e-22", "123e-24",
+        "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308", "0.000001", "8.5",
+        "9007199254740992.5", "0.1000000000000000055511151231257827021181583404541015625",
+    };
+    std::mt19937_64 random(33);
+    std::uniform_int_distribution<int> length(1, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string digits;
+        const int count = length(random);
+        for (int d = 0; d < count; ++d) {
+            digits += static_cast<char>('0' + digit(random));
+        }
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        std::string text = (random() % 2 != 0 ? "-" : "") + digits.substr(0, point) + "." +
+                           digits.substr(point);
+        if (random() % 2 != 0) {
+            text += "e" + std::to_string(exponent(random));
+        }
+        texts.push_back(text);
+    }
+    const numtext::NumberFormat point;
+    for (const auto& text : texts) {
+        double expected = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(error, std::errc()) << text;
+        const auto read = numtext::ParseReal(text, point);
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected))
+            << text;
     }
 }
 
