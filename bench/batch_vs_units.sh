@@ -45,10 +45,11 @@ paste "$out/batch.txt" "$out/units.txt" | awk '{
     END { printf "écart relatif le plus grand avec units : %.2g\n", worst
           exit worst > 1e-7 }'
 
-# Both read from a file and write to /dev/null, through the same shell.
-hyperfine --shell=bash --warmup 1 --runs "${RUNS:-5}" --export-json "$out/batch_vs_units.json" \
-    "$cli --batch dbu vrms < '$out/levels.txt' > /dev/null" \
-    "units -t < '$out/units-pairs.txt' > /dev/null"
+# voltaris-cli reads its file itself; units gets its pairs on standard input through sh, whose
+# start-up is lost in units' time. hyperfine drops both outputs.
+hyperfine --shell=none --warmup 1 --runs "${RUNS:-5}" --export-json "$out/batch_vs_units.json" \
+    "$cli --batch dbu vrms $out/levels.txt" \
+    "sh -c 'units -t < $out/units-pairs.txt'"
 
 # Peak resident memory for a short and for a very long input, through a pipe.
 peak() { levels "$1" | command time -f %M "$cli" --batch dbu vrms 2>&1 >/dev/null | tail -n 1; }
