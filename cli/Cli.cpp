@@ -381,7 +381,8 @@ std::string OpenFailure(int error) {
     }
 }
 
-int RunBatch(const Request& request, std::ostream& out, std::ostream& err) {
+int RunBatch(const Request& request, std::ostream& out, std::ostream& err,
+             ByteSource& standardInput) {
     const auto& positionals = request.Positionals;
     if (positionals.empty()) {
         throw UsageError{"arguments manquants : DE et VERS"};
@@ -406,8 +407,7 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err) {
     }
     for (const auto& file : files) {
         if (file == "-") {
-            FdSource input(STDIN_FILENO, false);
-            if (!run.Convert(input, "entrée standard")) {
+            if (!run.Convert(standardInput, "entrée standard")) {
                 break;
             }
             continue;
@@ -490,7 +490,7 @@ void CheckModes(const Request& request) {
     }
 }
 
-int Run(const Request& request, std::ostream& out, std::ostream& err) {
+int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource& standardInput) {
     if (request.Help) {
         out << UsageText << HelpText;
         return ExitConverted;
@@ -502,7 +502,7 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
     CheckModes(request);
     const auto& positionals = request.Positionals;
     if (request.Batch) {
-        return RunBatch(request, out, err);
+        return RunBatch(request, out, err, standardInput);
     }
     if (request.Range) {
         return RunRange(request, out);
@@ -558,8 +558,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional) {
+    FdSource standardInput(STDIN_FILENO, false);
+    return RunCli(args, out, err, regional, standardInput);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           RegionalFormatReader regional, ByteSource& standardInput) {
     try {
-        return Run(ParseArgs(args, regional), out, err);
+        return Run(ParseArgs(args, regional), out, err, standardInput);
     } catch (const UsageError& error) {
         err << ProgramName << " : " << error.Message << '\n' << UsageText;
         return ExitUsage;

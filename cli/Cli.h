@@ -3,6 +3,7 @@
 // Plain C++ without Qt; texts are UTF-8 and French, like the window.
 #pragma once
 
+#include "LineReader.h"
 #include "numtext.h"
 
 #include <ostream>
@@ -36,5 +37,9 @@ numtext::NumberFormat ReadRegionalNumberFormat();
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional);
+// The same with what a batch reads for "-" given, so that no run in a test or a fuzzer waits on
+// the process's own standard input.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           RegionalFormatReader regional, ByteSource& standardInput);
 
 } // namespace cli

@@ -121,6 +121,22 @@ TEST_F(CliBatch, SameBytesAsTheSingleConversion) {
     }
 }
 
+// Standard input is read for "-" and when no file is named; once at its end, it stays there.
+TEST_F(CliBatch, StandardInputForADashOrNoFile) {
+    const auto file = File("two.txt", "2\n");
+    const auto run = [](const Args& args, std::string_view input) {
+        cli::MemorySource standardInput(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = cli::RunCli(args, out, err, Comma, standardInput);
+        return std::make_pair(out.str(), code);
+    };
+    EXPECT_EQ(run({"--batch", "vrms", "vrms"}, "1\n"), std::make_pair(std::string("1\n"), 0));
+    EXPECT_EQ(run({"--batch", "vrms", "vrms", "-", file, "-"}, "1\n"),
+              std::make_pair(std::string("1\n2\n"), 0));
+    EXPECT_EQ(run({"--batch", "vrms", "vrms", file}, "1\n"), std::make_pair(std::string("2\n"), 0));
+}
+
 TEST_F(CliBatch, RegionalCommaWithSemicolonsAndAHeader) {
     const auto file = File("fr.csv", "heure;niveau\n08:00;-12,5\n08:01;\"4,0\"\n08:02;1.5\n");
     const auto level = [](const std::string& text) {
