@@ -1,39 +1,38 @@
 // SPDX-License-Identifier: MIT
 // voltaris-cli: reads the command line, converts through ConvertValue and writes the outcome as
-// text or JSON, with the exit code that tells a script what happened.
+// text or JSON, with the exit code that tells a script what happened; many numbers at once from
+// files, or a chart of one unit against others.
 #include "Cli.h"
 
+#include "Batch.h"
+#include "Chart.h"
+#include "CliText.h"
 #include "uConv.h"
 #include "voltaris_version.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
-#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cli {
 
 namespace {
 
-constexpr std::string_view ProgramName = "voltaris-cli";
-
-// The units' keys on the command line, in index order.
-constexpr std::array<std::string_view, uConv::UnitCount> UnitKeys = {
-    "vrms", "vpp",  "vp",    "dbm50", "dbm600", "dbu",    "dbv",       "w4",      "w8",
-    "w50",  "w600", "khz75", "khz80", "dbuv50", "dbuv75", "dbvoltage", "dbpower", "gain",
-};
-
-// Shown when nothing converted a number, as in the window's target field.
-constexpr std::string_view NoNumberText = "-.--";
-
 constexpr int MaxDecimals = 18;
 
 constexpr std::string_view UsageText =
     "Utilisation : voltaris-cli [--decimals N] [--locale] [--json] VALEUR DE [VERS]\n"
+    "              voltaris-cli [options] --batch DE VERS [FICHIER...]\n"
+    "              voltaris-cli [options] --range DÉBUT FIN PAS DE [VERS...]\n"
     "              voltaris-cli --list [--json]\n"
     "              voltaris-cli --help | --version\n";
 
@@ -44,25 +43,39 @@ constexpr std::string_view HelpText =
     "(voir --list). VALEUR s'écrit avec un point décimal, ou avec --locale le séparateur des\n"
     "réglages régionaux ; un nombre négatif est lu comme VALEUR.\n"
     "\n"
-    "Options :\n"
-    "  --decimals N  résultats écrits avec N décimales, de 1 à 18 (0, par défaut : au plus\n"
-    "                15 chiffres significatifs)\n"
-    "  --locale      nombres lus et écrits avec le séparateur décimal des réglages régionaux\n"
-    "  --json        résultat en JSON\n"
-    "  --list        liste des unités : numéro, clé, libellé\n"
-    "  --help        cette aide\n"
-    "  --version     version du programme\n"
-    "  --            fin des options\n"
+    "--batch convertit chaque nombre lu dans les FICHIERs (l'entrée standard sans fichier ou\n"
+    "pour « - »), un résultat par ligne, au fil de la lecture. Une ligne vide reste vide ; une\n"
+    "ligne sans nombre donne « -.-- » et un message (les dix premiers, puis leur nombre).\n"
     "\n"
-    "Codes de sortie :\n"
+    "--range écrit une table : les valeurs de DE de DÉBUT à FIN par PAS, calculées exactement en\n"
+    "décimal, puis une colonne par unité VERS (toutes les unités sans VERS) ; au plus un million\n"
+    "de lignes.\n"
+    "\n"
+    "Options :\n"
+    "  --decimals N     résultats écrits avec N décimales, de 1 à 18 (0, par défaut : au plus\n"
+    "                   15 chiffres significatifs)\n"
+    "  --locale         nombres lus et écrits avec le séparateur décimal des réglages régionaux\n"
+    "  --json           résultat en JSON (avec --batch : un objet par ligne lue)\n"
+    "  --column N       avec --batch : le nombre est le champ N (à partir de 1) d'une ligne CSV\n"
+    "  --separator C    avec --batch : séparateur des champs (par défaut : tabulation, « ; » ou\n"
+    "                   « , », trouvé sur la première ligne ; avec une virgule décimale, « , »\n"
+    "                   n'est pris que donné ici) ; « tab » pour la tabulation\n"
+    "  --append         avec --batch : la ligne lue, suivie du résultat en nouveau dernier champ "
+    ";\n"
+    "                   une première ligne sans nombre est un en-tête, complété par le libellé\n"
+    "  --csv            avec --range : table en CSV (« ; » avec une virgule décimale)\n"
+    "  --list           liste des unités : numéro, clé, libellé\n"
+    "  --help           cette aide\n"
+    "  --version        version du programme\n"
+    "  --               fin des options\n"
+    "\n"
+    "Codes de sortie (avec --batch, le premier qui s'applique dans cet ordre : 1, 2, 4, 5, 3) :\n"
     "  0  valeur convertie (sans erreur), ou table, liste, aide, version écrites\n"
     "  1  sortie impossible à écrire\n"
-    "  2  ligne de commande incorrecte\n"
+    "  2  ligne de commande incorrecte, ou fichier impossible à ouvrir\n"
     "  3  Valeur convertie (avec erreur) : une étape du calcul a échoué\n"
-    "  4  Valeur non convertie : ces deux unités ne se convertissent pas\n";
-
-constexpr std::string_view StepFailedText = "Valeur convertie (avec erreur)";
-constexpr std::string_view NotConvertedText = "Valeur non convertie";
+    "  4  Valeur non convertie : ces deux unités ne se convertissent pas\n"
+    "  5  avec --batch : des lignes ne contenaient pas de nombre\n";
 
 // The command line, read.
 struct Request {
@@ -70,22 +83,23 @@ struct Request {
     bool Version = false;
     bool List = false;
     bool Json = false;
+    bool Batch = false;
+    bool Range = false;
+    bool Csv = false;
+    bool Append = false;
+    std::optional<std::size_t> Column;
+    std::optional<char> Separator;
     int Decimals = 0; // 0: general text
     numtext::NumberFormat Format;
     std::vector<std::string> Positionals;
+
+    NumberStyle Style() const { return {Format, Decimals}; }
 };
 
 // A bad command line: the line that names the problem.
 struct UsageError {
     std::string Message;
 };
-
-std::string Quoted(std::string_view text) {
-    std::string quoted = "« ";
-    quoted += text;
-    quoted += " »";
-    return quoted;
-}
 
 std::string ValidKeysText() {
     std::string text;
@@ -96,42 +110,6 @@ std::string ValidKeysText() {
         text += key;
     }
     return text;
-}
-
-// The first Unicode character of UTF-8 text when the text holds exactly one; nothing otherwise.
-std::optional<char32_t> SingleCharacter(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        length = 1;
-        c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() != length) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    return c;
 }
 
 // A number of decimals: the whole text is a decimal integer from 0 to 18.
@@ -190,20 +168,65 @@ std::string DashArgument(std::string_view arg, const numtext::NumberFormat& form
     throw UsageError{"option inconnue : " + Quoted(arg)};
 }
 
+// A column number: a decimal integer from 1 up.
+std::optional<std::size_t> ParseColumn(std::string_view text) {
+    std::size_t n = 0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || ptr != end || n == 0) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+// A field separator: one ASCII character that cannot be part of a number or of a quoted field,
+// or "tab".
+std::optional<char> ParseSeparator(std::string_view text) {
+    if (text == "tab" || text == "\\t" || text == "\t") {
+        return '\t';
+    }
+    if (text.size() != 1 || static_cast<unsigned char>(text[0]) >= 0x80) {
+        return std::nullopt;
+    }
+    const char c = text[0];
+    if ((c >= '0' && c <= '9') || c == '"' || c == '\r' || c == '\n' || c == '+' || c == '-' ||
+        c == 'e' || c == 'E') {
+        return std::nullopt;
+    }
+    return c;
+}
+
 Request ParseArgs(const std::vector<std::string>& args, RegionalFormatReader regional) {
     Request request;
     // --locale changes how every argument that starts with "-" is told apart from the options,
-    // wherever it stands among them.
+    // wherever it stands among them; with --batch, "-" names standard input.
     const auto endOfOptions = std::ranges::find(args, "--");
     if (std::find(args.begin(), endOfOptions, "--locale") != endOfOptions) {
         request.Format = regional();
     }
+    const bool batch = std::find(args.begin(), endOfOptions, "--batch") != endOfOptions;
 
-    constexpr std::string_view DecimalsOption = "--decimals";
+    // An option's value: the next argument, or the text after "=".
+    const auto optionValue = [&](std::size_t& i, std::string_view option,
+                                 std::string_view expected) -> std::string_view {
+        const std::string_view arg = args[i];
+        if (arg.size() > option.size()) {
+            return arg.substr(option.size() + 1);
+        }
+        if (i + 1 == args.size()) {
+            throw UsageError{"valeur manquante pour " + std::string(option) + " (" +
+                             std::string(expected) + ")"};
+        }
+        return args[++i];
+    };
+    const auto isOption = [](std::string_view arg, std::string_view option) {
+        return arg == option ||
+               (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=');
+    };
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-') {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || (batch && arg == "-")) {
             request.Positionals.emplace_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
@@ -215,24 +238,42 @@ Request ParseArgs(const std::vector<std::string>& args, RegionalFormatReader reg
             request.List = true;
         } else if (arg == "--json") {
             request.Json = true;
+        } else if (arg == "--batch") {
+            request.Batch = true;
+        } else if (arg == "--range") {
+            request.Range = true;
+        } else if (arg == "--csv") {
+            request.Csv = true;
+        } else if (arg == "--append") {
+            request.Append = true;
         } else if (arg == "--locale") {
             // read above
-        } else if (arg == DecimalsOption || arg.starts_with("--decimals=")) {
-            std::string_view value;
-            if (arg == DecimalsOption) {
-                if (i + 1 == args.size()) {
-                    throw UsageError{"valeur manquante pour --decimals (un entier de 0 à 18)"};
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(DecimalsOption.size() + 1);
-            }
+        } else if (isOption(arg, "--decimals")) {
+            constexpr std::string_view Expected = "un entier de 0 à 18";
+            const auto value = optionValue(i, "--decimals", Expected);
             const auto decimals = ParseDecimals(value);
             if (!decimals) {
-                throw UsageError{"valeur incorrecte pour --decimals : " + Quoted(value) +
-                                 " (un entier de 0 à 18)"};
+                throw UsageError{"valeur incorrecte pour --decimals : " + Quoted(value) + " (" +
+                                 std::string(Expected) + ")"};
             }
             request.Decimals = *decimals;
+        } else if (isOption(arg, "--column")) {
+            constexpr std::string_view Expected = "un numéro de champ à partir de 1";
+            const auto value = optionValue(i, "--column", Expected);
+            request.Column = ParseColumn(value);
+            if (!request.Column) {
+                throw UsageError{"valeur incorrecte pour --column : " + Quoted(value) + " (" +
+                                 std::string(Expected) + ")"};
+            }
+        } else if (isOption(arg, "--separator")) {
+            constexpr std::string_view Expected =
+                "un caractère, ni chiffre, ni signe, ni guillemet, ou « tab »";
+            const auto value = optionValue(i, "--separator", Expected);
+            request.Separator = ParseSeparator(value);
+            if (!request.Separator) {
+                throw UsageError{"valeur incorrecte pour --separator : " + Quoted(value) + " (" +
+                                 std::string(Expected) + ")"};
+            }
         } else {
             request.Positionals.push_back(DashArgument(arg, request.Format));
         }
@@ -240,77 +281,16 @@ Request ParseArgs(const std::vector<std::string>& args, RegionalFormatReader reg
     return request;
 }
 
-std::string NumberText(double x, const Request& request) {
-    return request.Decimals == 0 ? numtext::FormatGeneral(x, request.Format)
-                                 : numtext::FormatFixed(x, request.Decimals, request.Format);
-}
-
-// The shortest text that reads back as the same double; null for what JSON cannot hold.
-std::string JsonNumber(double x) {
-    if (!std::isfinite(x)) {
-        return "null";
-    }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-    return {buffer.data(), result.ptr};
-}
-
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr std::string_view Hex = "0123456789abcdef";
-            json += "\\u00";
-            json += Hex[static_cast<unsigned char>(c) >> 4];
-            json += Hex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
-std::string_view Key(uConv::UnitIndex index) {
-    return UnitKeys[static_cast<std::size_t>(index)];
-}
-
-// Characters on a terminal line, for the alignment of the table: UTF-8 lead bytes.
-std::size_t Width(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string Padding(std::size_t width, std::string_view text) {
-    return std::string(width - std::min(width, Width(text)), ' ');
-}
-
-// One conversion and the engine's flags right after it.
-struct Outcome {
-    uConv::UnitIndex From;
-    uConv::UnitIndex To;
-    double Value;
-    double Result;
-    bool Done;
-    bool Error;
-
-    bool Converted() const { return Done && !Error; }
-};
-
-Outcome Convert(uConv::UnitIndex from, uConv::UnitIndex to, double value) {
-    const double result = uConv::ConvertValue(from, to, value);
-    return {from, to, value, result, uConv::ConvDone, uConv::ConvError};
-}
-
 std::string JsonObject(const Outcome& outcome) {
-    return "{\"from\": " + JsonString(Key(outcome.From)) +
-           ", \"to\": " + JsonString(Key(outcome.To)) +
-           ", \"value\": " + JsonNumber(outcome.Value) +
-           ", \"result\": " + JsonNumber(outcome.Result) +
-           ", \"done\": " + (outcome.Done ? "true" : "false") +
-           ", \"error\": " + (outcome.Error ? "true" : "false") + "}";
+    std::string json = "{";
+    AppendJsonFields(json, outcome);
+    return json + "}";
+}
+
+std::string JsonText(std::string_view text) {
+    std::string json;
+    AppendJsonString(json, text);
+    return json;
 }
 
 int WriteList(const Request& request, std::ostream& out) {
@@ -318,9 +298,9 @@ int WriteList(const Request& request, std::ostream& out) {
         out << "[\n";
         for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
             const auto i = static_cast<std::size_t>(index);
-            out << "  {\"index\": " << index << ", \"key\": " << JsonString(UnitKeys[i])
-                << ", \"long\": " << JsonString(uConv::UnitLongNames[i])
-                << ", \"short\": " << JsonString(uConv::UnitShortNames[i]) << "}"
+            out << "  {\"index\": " << index << ", \"key\": " << JsonText(UnitKeys[i])
+                << ", \"long\": " << JsonText(uConv::UnitLongNames[i])
+                << ", \"short\": " << JsonText(uConv::UnitShortNames[i]) << "}"
                 << (index + 1 < uConv::UnitCount ? ",\n" : "\n");
         }
         out << "]\n";
@@ -344,9 +324,7 @@ int WriteConversion(const Request& request, uConv::UnitIndex from, uConv::UnitIn
     if (request.Json) {
         out << JsonObject(outcome) << '\n';
     } else {
-        out << (outcome.Converted() ? NumberText(outcome.Result, request)
-                                    : std::string(NoNumberText))
-            << '\n';
+        out << ResultText(outcome, request.Style()) << '\n';
     }
     if (!outcome.Done) {
         err << NotConvertedText << '\n';
@@ -376,8 +354,7 @@ int WriteTable(const Request& request, uConv::UnitIndex from, double value, std:
     std::size_t keyWidth = 0;
     std::size_t resultWidth = 0;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        results[i] = outcomes[i].Converted() ? NumberText(outcomes[i].Result, request)
-                                             : std::string(NoNumberText);
+        results[i] = ResultText(outcomes[i], request.Style());
         keyWidth = std::max(keyWidth, UnitKeys[i].size());
         resultWidth = std::max(resultWidth, Width(results[i]));
     }
@@ -390,7 +367,130 @@ int WriteTable(const Request& request, uConv::UnitIndex from, double value, std:
     return ExitConverted;
 }
 
-int Run(const Request& request, std::ostream& out, std::ostream& err) {
+// Why a file could not be opened, in the user's words.
+std::string OpenFailure(int error) {
+    switch (error) {
+    case ENOENT:
+        return "fichier introuvable";
+    case EACCES:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier";
+    default:
+        return std::strerror(error);
+    }
+}
+
+int RunBatch(const Request& request, std::ostream& out, std::ostream& err,
+             ByteSource& standardInput) {
+    const auto& positionals = request.Positionals;
+    if (positionals.empty()) {
+        throw UsageError{"arguments manquants : DE et VERS"};
+    }
+    if (positionals.size() == 1) {
+        throw UsageError{"argument manquant : l'unité d'arrivée VERS"};
+    }
+    BatchOptions options;
+    options.From = RequireUnit(positionals[0], "de départ");
+    options.To = RequireUnit(positionals[1], "d'arrivée");
+    options.Style = request.Style();
+    options.Json = request.Json;
+    options.Fields = request.Column || request.Separator || request.Append;
+    options.Column = request.Column.value_or(1);
+    options.Separator = request.Separator;
+    options.Append = request.Append;
+
+    BatchRun run(options, out, err);
+    std::vector<std::string> files(positionals.begin() + 2, positionals.end());
+    if (files.empty()) {
+        files.emplace_back("-");
+    }
+    for (const auto& file : files) {
+        if (file == "-") {
+            if (!run.Convert(standardInput, "entrée standard")) {
+                break;
+            }
+            continue;
+        }
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            run.NotOpened(file, OpenFailure(errno));
+            continue;
+        }
+        FdSource input(fd, true);
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            run.NotOpened(file, OpenFailure(EISDIR));
+            continue;
+        }
+        if (!run.Convert(input, file)) {
+            break;
+        }
+    }
+    return run.Finish();
+}
+
+int RunRange(const Request& request, std::ostream& out) {
+    const auto& positionals = request.Positionals;
+    if (positionals.size() < 3) {
+        constexpr std::array<std::string_view, 3> Names = {"DÉBUT", "FIN", "PAS"};
+        std::string missing;
+        for (std::size_t i = positionals.size(); i < Names.size(); ++i) {
+            missing += Names[i];
+            missing += ", ";
+        }
+        throw UsageError{"arguments manquants : " + missing.substr(0, missing.size() - 2) +
+                         " et DE"};
+    }
+    if (positionals.size() == 3) {
+        throw UsageError{"argument manquant : l'unité de départ DE"};
+    }
+    ChartOptions options;
+    options.Start = positionals[0];
+    options.Stop = positionals[1];
+    options.Step = positionals[2];
+    options.From = RequireUnit(positionals[3], "de départ");
+    for (std::size_t i = 4; i < positionals.size(); ++i) {
+        options.To.push_back(RequireUnit(positionals[i], "d'arrivée"));
+    }
+    options.Style = request.Style();
+    options.Csv = request.Csv;
+    try {
+        return WriteChart(options, out) ? ExitConverted : ExitOutputFailed;
+    } catch (const ChartRefused& refused) {
+        throw UsageError{refused.Message};
+    }
+}
+
+// Options that belong to one mode only are refused elsewhere rather than ignored.
+void CheckModes(const Request& request) {
+    if (request.Batch && request.Range) {
+        throw UsageError{"--batch et --range s'excluent"};
+    }
+    if ((request.Batch || request.Range) && request.List) {
+        throw UsageError{std::string("--list ne va pas avec ") +
+                         (request.Batch ? "--batch" : "--range")};
+    }
+    const auto batchOnly = [&](bool given, std::string_view option) {
+        if (given && !request.Batch) {
+            throw UsageError{std::string(option) + " ne sert qu'avec --batch"};
+        }
+    };
+    batchOnly(request.Column.has_value(), "--column");
+    batchOnly(request.Separator.has_value(), "--separator");
+    batchOnly(request.Append, "--append");
+    if (request.Csv && !request.Range) {
+        throw UsageError{"--csv ne sert qu'avec --range"};
+    }
+    if (request.Json && request.Append) {
+        throw UsageError{"--json et --append s'excluent"};
+    }
+    if (request.Json && request.Range) {
+        throw UsageError{"--json ne va pas avec --range (--csv pour un tableur)"};
+    }
+}
+
+int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource& standardInput) {
     if (request.Help) {
         out << UsageText << HelpText;
         return ExitConverted;
@@ -399,7 +499,14 @@ int Run(const Request& request, std::ostream& out, std::ostream& err) {
         out << ProgramName << ' ' << VoltarisVersion << '\n';
         return ExitConverted;
     }
+    CheckModes(request);
     const auto& positionals = request.Positionals;
+    if (request.Batch) {
+        return RunBatch(request, out, err, standardInput);
+    }
+    if (request.Range) {
+        return RunRange(request, out);
+    }
     if (request.List) {
         if (!positionals.empty()) {
             throw UsageError{"argument en trop avec --list : " + Quoted(positionals.front())};
@@ -451,8 +558,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional) {
+    FdSource standardInput(STDIN_FILENO, false);
+    return RunCli(args, out, err, regional, standardInput);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           RegionalFormatReader regional, ByteSource& standardInput) {
     try {
-        return Run(ParseArgs(args, regional), out, err);
+        return Run(ParseArgs(args, regional), out, err, standardInput);
     } catch (const UsageError& error) {
         err << ProgramName << " : " << error.Message << '\n' << UsageText;
         return ExitUsage;

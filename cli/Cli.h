@@ -3,6 +3,7 @@
 // Plain C++ without Qt; texts are UTF-8 and French, like the window.
 #pragma once
 
+#include "LineReader.h"
 #include "numtext.h"
 
 #include <ostream>
@@ -11,12 +12,14 @@
 
 namespace cli {
 
-// Exit codes. 1 is left to the executable for output it could not write.
+// Exit codes; when several apply, the first in this order wins: 1, 2, 4, 5, 3.
 enum ExitCode : int {
     ExitConverted = 0,    // converted without error, or a table, list, help or version written
+    ExitOutputFailed = 1, // the output could not be written (full disk, closed pipe)
     ExitUsage = 2,        // a bad command line: one line naming the problem, then the usage
     ExitStepFailed = 3,   // a step of the conversion failed: "Valeur convertie (avec erreur)"
     ExitNotConverted = 4, // the pair has no conversion: "Valeur non convertie"
+    ExitMalformed = 5,    // in a batch, some lines held no number
 };
 
 // Where --locale takes the user's decimal separator from.
@@ -27,10 +30,16 @@ using RegionalFormatReader = numtext::NumberFormat (*)();
 // is left as it was.
 numtext::NumberFormat ReadRegionalNumberFormat();
 
-// Runs the tool on its arguments (without the program's name): results, tables, lists, help and
-// version on `out`, problems on `err`. Returns the exit code. Never throws on any argument list.
+// Runs the tool on its arguments (without the program's name): results, tables, charts, lists,
+// help and version on `out`, problems on `err`. Returns the exit code. Never throws on any
+// argument list. A batch reads the files it names, and the process's standard input for "-" or
+// when it names none.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional);
+// The same with what a batch reads for "-" given, so that no run in a test or a fuzzer waits on
+// the process's own standard input.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           RegionalFormatReader regional, ByteSource& standardInput);
 
 } // namespace cli

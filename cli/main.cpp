@@ -3,6 +3,7 @@
 // the output could not be written.
 #include "Cli.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A reader that went away (`voltaris-cli ... | head -c0`) makes the write fail with EPIPE
+    // instead of killing the tool, so that it ends with exit code 1 and says why.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const int code = cli::RunCli(args, std::cout, std::cerr);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -24,61 +26,119 @@ struct DecimalDigits {
     int Exponent = 0;
 };
 
-// The exact expansion of |x| (x finite, non-zero). A double has at most 767 significant digits,
-// so 768 requested digits leave nothing to rounding.
+// The exact expansion of |x| (x finite, non-zero). A double is an odd integer times a power of
+// two, 2^e: for e < 0 its expansion ends exactly at the digit of weight 10^e, so that asking
+// to_chars for digits down to there (at most 767 of them) leaves nothing to rounding.
 DecimalDigits ExactDigits(double x) {
-    constexpr int Precision = 767;
-    std::array<char, Precision + 16> buffer{};
+    constexpr int MaxPrecision = 767;
+    int binaryExponent = 0;
+    const auto mantissa =
+        static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(x), &binaryExponent), 53));
+    const int lastBit = binaryExponent - 53 + std::countr_zero(mantissa);
+    // The leading digit's weight, 10^e10, is within one of e2 × log10(2).
+    const int leadingDecimal =
+        static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120)) + 1;
+    const int precision = lastBit >= 0 ? std::min(MaxPrecision, leadingDecimal + 1)
+                                       : std::min(MaxPrecision, leadingDecimal - lastBit + 1);
+
+    std::array<char, MaxPrecision + 16> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::scientific, Precision);
+                                      std::chars_format::scientific, precision);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(result.ptr - buffer.data()));
     const auto e = text.find('e');
 
     DecimalDigits out;
-    out.Digits.reserve(Precision + 1);
-    for (const char c : text.substr(0, e)) {
-        if (c != '.') {
-            out.Digits.push_back(c);
-        }
+    out.Digits.reserve(e);
+    out.Digits.push_back(text[0]);
+    if (e > 2) {
+        out.Digits.append(text.substr(2, e - 2));
     }
     const auto exponent = text.substr(e + 1 + (text[e + 1] == '+' ? 1 : 0));
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), out.Exponent);
     return out;
 }
 
-// Rounds to `count` significant digits, halves away from zero, from the exact digits: a digit of
-// 5 or more at the cut means the rest is at least half a unit. `count` may be 0 (the value
-// becomes 10^(Exponent + 1) or nothing) or negative (always nothing). The result keeps at most
-// `count` digits, trailing zeros removed; empty digits mean the value rounded to zero.
-DecimalDigits RoundDigits(const DecimalDigits& exact, int count) {
-    DecimalDigits out{{}, exact.Exponent};
+// At most 15 rounded significant digits, held in place: d1.d2d3... × 10^Exponent.
+struct RoundedDigits {
+    std::array<char, SignificantDigits> Buffer{};
+    std::size_t Size = 0;
+    int Exponent = 0;
+
+    std::string_view Digits() const { return {Buffer.data(), Size}; }
+};
+
+// Rounds to `count` significant digits (at most 15), halves away from zero, from the exact
+// digits: a digit of 5 or more at the cut means the rest is at least half a unit. `count` may be
+// 0 (the value becomes 10^(Exponent + 1) or nothing) or negative (always nothing). The result
+// keeps at most `count` digits, trailing zeros removed; empty digits mean the value rounded to
+// zero.
+RoundedDigits RoundDigits(std::string_view exact, int exponent, int count) {
+    RoundedDigits out;
+    out.Exponent = exponent;
     if (count < 0) {
         return out;
     }
-    const auto cut = static_cast<std::size_t>(count);
-    if (cut >= exact.Digits.size()) {
-        out.Digits = exact.Digits;
-    } else {
-        out.Digits = exact.Digits.substr(0, cut);
-        if (exact.Digits[cut] >= '5') {
-            auto it = out.Digits.rbegin();
-            while (it != out.Digits.rend() && *it == '9') {
-                *it = '0';
-                ++it;
-            }
-            if (it == out.Digits.rend()) {
-                out.Digits = "1"; // carried out of the first digit; the zeros were trailing ones
-                ++out.Exponent;
-            } else {
-                ++*it;
-            }
+    const auto cut = std::min(static_cast<std::size_t>(count), out.Buffer.size());
+    out.Size = std::min(cut, exact.size());
+    std::copy_n(exact.data(), out.Size, out.Buffer.data());
+    if (cut < exact.size() && exact[cut] >= '5') {
+        auto i = out.Size;
+        while (i > 0 && out.Buffer[i - 1] == '9') {
+            out.Buffer[--i] = '0';
+        }
+        if (i == 0) {
+            out.Buffer[0] = '1'; // carried out of the first digit; the zeros were trailing ones
+            out.Size = 1;
+            ++out.Exponent;
+        } else {
+            ++out.Buffer[i - 1];
         }
     }
-    while (!out.Digits.empty() && out.Digits.back() == '0') {
-        out.Digits.pop_back();
+    while (out.Size > 0 && out.Buffer[out.Size - 1] == '0') {
+        --out.Size;
     }
     return out;
+}
+
+// The leading 17 significant digits of |x| (x finite, non-zero), rounded once from the exact
+// value. Cheap next to the exact expansion, and enough for any rounding to 15 digits or fewer
+// but one: a cut that falls on a 5 followed only by zeros may be a true half or only look like
+// one, and Round asks the exact expansion then.
+struct LeadingDigits {
+    static constexpr int Count = 17;
+    std::array<char, Count> Buffer{};
+    int Exponent = 0;
+
+    explicit LeadingDigits(double x) {
+        std::array<char, Count + 16> text{};
+        const auto result = std::to_chars(text.data(), text.data() + text.size(), std::fabs(x),
+                                          std::chars_format::scientific, Count - 1);
+        // d.dddddddddddddddde±x
+        Buffer[0] = text[0];
+        std::copy_n(text.data() + 2, Count - 1, Buffer.data() + 1);
+        const char* exponent = text.data() + Count + 2;
+        const bool negative = *exponent == '-';
+        std::from_chars(exponent + 1, result.ptr, Exponent);
+        Exponent = negative ? -Exponent : Exponent;
+    }
+
+    std::string_view Digits() const { return {Buffer.data(), Buffer.size()}; }
+};
+
+// RoundDigits of the exact expansion of |x|, from its leading digits where they decide. When the
+// leading digits carried into a new first digit (9.99...9 becoming 10), the exponent is one higher
+// than the exact one; every count taken from it rounds to the same digits, one or none.
+RoundedDigits Round(double x, const LeadingDigits& leading, int count) {
+    const auto digits = leading.Digits();
+    if (count >= 0 && count < static_cast<int>(digits.size())) {
+        const auto cut = static_cast<std::size_t>(count);
+        if (digits[cut] == '5' && digits.find_first_not_of('0', cut + 1) == std::string::npos) {
+            const auto exact = ExactDigits(x);
+            return RoundDigits(exact.Digits, exact.Exponent, count);
+        }
+    }
+    return RoundDigits(digits, leading.Exponent, count);
 }
 
 void AppendUtf8(std::string& text, char32_t c) {
@@ -115,13 +175,14 @@ std::optional<std::string> NonFiniteText(double x) {
 
 // Scientific notation of rounded digits, the exponent's digits padded with zeros to
 // `exponentWidth`.
-std::string ScientificText(bool negative, const DecimalDigits& rounded, char32_t separator,
+std::string ScientificText(bool negative, const RoundedDigits& rounded, char32_t separator,
                            int exponentWidth) {
+    const auto digits = rounded.Digits();
     std::string text = negative ? "-" : "";
-    text.push_back(rounded.Digits.front());
-    if (rounded.Digits.size() > 1) {
+    text.push_back(digits.front());
+    if (digits.size() > 1) {
         AppendUtf8(text, separator);
-        text.append(rounded.Digits, 1);
+        text.append(digits.substr(1));
     }
     text.push_back('E');
     if (rounded.Exponent < 0) {
@@ -141,15 +202,19 @@ std::string GeneralText(double x, const NumberFormat& format, int exponentWidth)
     if (x == 0) {
         return "0";
     }
-    const auto rounded = RoundDigits(ExactDigits(x), SignificantDigits);
+    const auto rounded = Round(x, LeadingDigits(x), SignificantDigits);
     const bool negative = std::signbit(x);
     const int e = rounded.Exponent;
     if (e <= -5 || e >= SignificantDigits) {
         return ScientificText(negative, rounded, format.DecimalSeparator, exponentWidth);
     }
 
-    std::string text = negative ? "-" : "";
-    const auto& digits = rounded.Digits;
+    std::string text;
+    text.reserve(32); // a sign, 15 digits, a separator and zeros: one allocation at most
+    if (negative) {
+        text.push_back('-');
+    }
+    const auto digits = rounded.Digits();
     if (e < 0) {
         text.push_back('0');
         AppendUtf8(text, format.DecimalSeparator);
@@ -162,9 +227,9 @@ std::string GeneralText(double x, const NumberFormat& format, int exponentWidth)
         text += digits;
         text.append(integerCount - digits.size(), '0');
     } else {
-        text.append(digits, 0, integerCount);
+        text.append(digits.substr(0, integerCount));
         AppendUtf8(text, format.DecimalSeparator);
-        text.append(digits, integerCount);
+        text.append(digits.substr(integerCount));
     }
     return text;
 }
@@ -218,21 +283,23 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
     decimals = std::min(decimals, MaxDecimals);
 
     std::string text;
+    // Integer digits up to 15, a sign, a separator and the decimals: one allocation at most.
+    text.reserve(24 + static_cast<std::size_t>(decimals));
     if (x == 0) {
-        text = "0";
+        text.push_back('0');
         AppendUtf8(text, format.DecimalSeparator);
         text.append(static_cast<std::size_t>(decimals), '0');
         return text;
     }
-    const auto exact = ExactDigits(x);
-    if (RoundDigits(exact, SignificantDigits).Exponent >= SignificantDigits) {
+    const LeadingDigits leading(x);
+    if (Round(x, leading, SignificantDigits).Exponent >= SignificantDigits) {
         return GeneralText(x, format, decimals <= 4 ? decimals : 0);
     }
 
     // One rounding, at the 15th significant digit or at the last decimal, whichever comes first.
     const auto rounded =
-        RoundDigits(exact, std::min(SignificantDigits, exact.Exponent + decimals + 1));
-    const auto& digits = rounded.Digits;
+        Round(x, leading, std::min(SignificantDigits, leading.Exponent + decimals + 1));
+    const auto digits = rounded.Digits();
     // The digit of weight 10^power, "0" beyond the kept digits.
     const auto digitAt = [&](int power) {
         const int index = rounded.Exponent - power;
@@ -260,7 +327,7 @@ std::string FormatInteger(std::int32_t n) {
 }
 
 std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
-    std::string separator;
+    std::string separator; // at most four bytes: never allocated
     AppendUtf8(separator, format.DecimalSeparator);
     auto pos = SkipSpaces(text, 0);
 
@@ -310,27 +377,29 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
     }
 
     // Normalised to 0.<significant digits> × 10^scale, so that the exponent handed on stays
-    // small whatever the number of digits written.
-    std::string significant;
+    // small whatever the number of digits written. The digits are `head` then `tail`.
+    std::string_view head;
+    std::string_view tail;
     std::int64_t scale = exponent;
     const auto firstInteger = integerDigits.find_first_not_of('0');
     if (firstInteger != std::string_view::npos) {
-        integerDigits.remove_prefix(firstInteger);
-        significant.append(integerDigits);
-        significant.append(fractionDigits);
-        scale += static_cast<std::int64_t>(integerDigits.size());
+        head = integerDigits.substr(firstInteger);
+        tail = fractionDigits;
+        scale += static_cast<std::int64_t>(head.size());
     } else {
         const auto firstFraction = fractionDigits.find_first_not_of('0');
         if (firstFraction != std::string_view::npos) {
-            significant.append(fractionDigits.substr(firstFraction));
+            tail = fractionDigits.substr(firstFraction);
             scale -= static_cast<std::int64_t>(firstFraction);
         }
     }
-    const auto last = significant.find_last_not_of('0');
-    if (last == std::string::npos) {
+    tail = tail.substr(0, tail.find_last_not_of('0') + 1);
+    if (tail.empty()) {
+        head = head.substr(0, head.find_last_not_of('0') + 1);
+    }
+    if (head.empty() && tail.empty()) {
         return SignedZero(negative);
     }
-    significant.resize(last + 1);
     if (scale > 400) {
         return std::nullopt;
     }
@@ -338,12 +407,51 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return SignedZero(negative);
     }
 
-    std::string ascii = negative ? "-0." : "0.";
-    ascii += significant;
-    ascii += 'e';
-    ascii += std::to_string(scale);
+    // Up to 15 digits and a power of ten that a double holds exactly: one multiplication or
+    // division, which IEEE arithmetic rounds correctly, gives the same double as the general
+    // reading below, much sooner.
+    constexpr std::array<double, 23> PowersOfTen = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+    };
+    const auto digitCount = static_cast<std::int64_t>(head.size() + tail.size());
+    const std::int64_t power = scale - digitCount;
+    if (digitCount <= SignificantDigits && power >= -22 && power <= 22) {
+        std::int64_t mantissa = 0;
+        for (const char c : head) {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+        for (const char c : tail) {
+            mantissa = mantissa * 10 + (c - '0');
+        }
+        const auto m = static_cast<double>(mantissa);
+        const double magnitude = power >= 0 ? m * PowersOfTen[static_cast<std::size_t>(power)]
+                                            : m / PowersOfTen[static_cast<std::size_t>(-power)];
+        return negative ? -magnitude : magnitude;
+    }
+
+    // "-0.<digits>e<scale>", on the stack unless the text spells very many digits.
+    constexpr std::size_t Frame = 24; // "-0.", "e" and the scale
+    std::array<char, 128> small{};
+    std::string large;
+    const auto size = head.size() + tail.size() + Frame;
+    char* ascii = small.data();
+    if (size > small.size()) {
+        large.resize(size);
+        ascii = large.data();
+    }
+    char* p = ascii;
+    if (negative) {
+        *p++ = '-';
+    }
+    *p++ = '0';
+    *p++ = '.';
+    p = std::copy(head.begin(), head.end(), p);
+    p = std::copy(tail.begin(), tail.end(), p);
+    *p++ = 'e';
+    p = std::to_chars(p, ascii + size, scale).ptr;
     double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto [end, error] = std::from_chars(ascii, p, value);
     if (error == std::errc::result_out_of_range) {
         // Beyond the largest double fails; below half the smallest subnormal is zero.
         if (scale > 0) {
@@ -351,7 +459,7 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         }
         return SignedZero(negative);
     }
-    if (error != std::errc() || end != ascii.data() + ascii.size()) {
+    if (error != std::errc() || end != p) {
         return std::nullopt;
     }
     return value;

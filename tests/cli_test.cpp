@@ -2,6 +2,7 @@
 // Tests of voltaris-cli through RunCli: argument lists against the exact standard output, standard
 // error and exit code, for conversions, tables, lists, JSON, the regional separator and bad input.
 #include "Cli.h"
+#include "CliRun.h"
 
 #include "voltaris_version.h"
 
@@ -17,62 +18,15 @@
 
 namespace {
 
-using Args = std::vector<std::string>;
-
-constexpr std::string_view Usage =
-    "Utilisation : voltaris-cli [--decimals N] [--locale] [--json] VALEUR DE [VERS]\n"
-    "              voltaris-cli --list [--json]\n"
-    "              voltaris-cli --help | --version\n";
-
-constexpr std::string_view ValidKeys = "vrms vpp vp dbm50 dbm600 dbu dbv w4 w8 w50 w600 khz75 "
-                                       "khz80 dbuv50 dbuv75 dbvoltage dbpower gain";
-
-numtext::NumberFormat Comma() {
-    numtext::NumberFormat format;
-    format.DecimalSeparator = U',';
-    format.ThousandSeparator = U' ';
-    return format;
-}
-
-// The Arabic decimal separator, two bytes in UTF-8.
-numtext::NumberFormat ArabicSeparator() {
-    numtext::NumberFormat format;
-    format.DecimalSeparator = U'\u066B';
-    return format;
-}
-
-struct Outcome {
-    std::string Out;
-    std::string Err;
-    int Code = -1;
-};
-
-Outcome RunWith(const Args& args, cli::RegionalFormatReader regional = Comma) {
-    std::ostringstream out;
-    std::ostringstream err;
-    Outcome run;
-    run.Code = cli::RunCli(args, out, err, regional);
-    run.Out = out.str();
-    run.Err = err.str();
-    return run;
-}
-
-std::string Joined(const Args& args) {
-    std::string text;
-    for (const auto& arg : args) {
-        text += "[" + arg + "]";
-    }
-    return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using cli_test::ArabicSeparator;
+using cli_test::Args;
+using cli_test::Comma;
+using cli_test::Joined;
+using cli_test::Lines;
+using cli_test::Outcome;
+using cli_test::RunWith;
+using cli_test::Usage;
+using cli_test::ValidKeys;
 
 struct Case {
     Args Arguments;

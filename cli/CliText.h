@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Texts that voltaris-cli writes in every mode: unit keys, numbers as the window writes them,
+// JSON values and CSV fields.
+#pragma once
+
+#include "numtext.h"
+#include "uConv.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+inline constexpr std::string_view ProgramName = "voltaris-cli";
+
+// Shown when nothing converted a number, as in the window's target field.
+inline constexpr std::string_view NoNumberText = "-.--";
+
+inline constexpr std::string_view StepFailedText = "Valeur convertie (avec erreur)";
+inline constexpr std::string_view NotConvertedText = "Valeur non convertie";
+
+// The units' keys on the command line, in index order.
+inline constexpr std::array<std::string_view, uConv::UnitCount> UnitKeys = {
+    "vrms", "vpp",  "vp",    "dbm50", "dbm600", "dbu",    "dbv",       "w4",      "w8",
+    "w50",  "w600", "khz75", "khz80", "dbuv50", "dbuv75", "dbvoltage", "dbpower", "gain",
+};
+
+inline std::string_view Key(uConv::UnitIndex index) {
+    return UnitKeys[static_cast<std::size_t>(index)];
+}
+
+// How numbers are written: the separator, and 0 for the general text or 1 to 18 decimals.
+struct NumberStyle {
+    numtext::NumberFormat Format;
+    int Decimals = 0;
+};
+
+std::string NumberText(double x, const NumberStyle& style);
+
+// One conversion and the engine's flags right after it.
+struct Outcome {
+    uConv::UnitIndex From;
+    uConv::UnitIndex To;
+    double Value;
+    double Result;
+    bool Done;
+    bool Error;
+
+    bool Converted() const { return Done && !Error; }
+};
+
+Outcome Convert(uConv::UnitIndex from, uConv::UnitIndex to, double value);
+
+// The result as the window shows it: the number, or "-.--".
+std::string ResultText(const Outcome& outcome, const NumberStyle& style);
+
+// The shortest text that reads back as the same double; null for what JSON cannot hold.
+void AppendJsonNumber(std::string& json, double x);
+// A JSON string; bytes that are not UTF-8 become U+FFFD so that the document stays valid.
+void AppendJsonString(std::string& json, std::string_view text);
+// The fields of a conversion, without the braces.
+void AppendJsonFields(std::string& json, const Outcome& outcome);
+
+// A CSV field: quoted, its quotes doubled, when it holds the separator, a quote or a line break.
+void AppendCsvField(std::string& line, std::string_view field, char separator);
+
+// Characters on a terminal line, for alignment: UTF-8 lead bytes.
+std::size_t Width(std::string_view text);
+std::string Padding(std::size_t width, std::string_view text);
+
+// "« text »"
+std::string Quoted(std::string_view text);
+
+// The first Unicode character of UTF-8 text when the text holds exactly one; nothing otherwise.
+std::optional<char32_t> SingleCharacter(std::string_view text);
+
+} // namespace cli
