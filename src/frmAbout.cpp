@@ -10,6 +10,7 @@
 #include "platform/WindowPlacement.h"
 #include "uAppIcon.h"
 
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -59,6 +60,19 @@ QLabel* MakePicture(QWidget* parent, const char* name, const QRect& geometry) {
     return picture;
 }
 
+// The bullet as sharp as the screen allows: its own 12 pixels where a pixel is a pixel of the
+// screen, the picture of twice the density elsewhere, which the picture's label scales smoothly to
+// densities in between. Read as PNG outright, with no image format plugin asked about it.
+QPixmap BulletPicture(qreal ratio) {
+    const bool dense = ratio != 1.0;
+    QImageReader reader(
+        dense ? QStringLiteral(":/app/bullet@2x.png") : QStringLiteral(":/app/bullet.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap picture = QPixmap::fromImage(reader.read());
+    picture.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    return picture;
+}
+
 // A label whose width fits its text grows or shrinks from its left edge; its height stays. An
 // empty text leaves it no width at all.
 void SetAutoWidthText(QLabel* label, const QString& text) {
@@ -99,7 +113,7 @@ void TfmAbout::BuildControls() {
     Bevel2->setObjectName(QStringLiteral("Bevel2"));
     Bevel2->setGeometry(16, 56, 273, 9);
 
-    const QPixmap bullet(QStringLiteral(":/app/bullet.png"));
+    const QPixmap bullet = BulletPicture(devicePixelRatioF());
     Image1 = MakePicture(this, "Image1", {16, 72, 12, 12});
     Image1->setPixmap(bullet);
     Version = MakeCaption(this, "Version", QStringLiteral("Version :"), {32, 72, 43, 14}, clMaroon);
@@ -130,6 +144,8 @@ void TfmAbout::BuildControls() {
     RTFLabel1->setPalette(titlePalette);
     RTFLabel1->setText(
         QStringLiteral("<span style=\"color:%1\">Volt</span>aris").arg(clRed.name()));
+    // Read as the name it shows, without its markup.
+    RTFLabel1->setAccessibleName(QStringLiteral("Voltaris"));
 
     // Filled by FormCreate from the version information.
     lblVersion = MakeLabel(this, "lblVersion", QString(), {112, 72, 0, 14}, clYellow);
@@ -150,6 +166,12 @@ void TfmAbout::BuildControls() {
     JvScrollText1->setTextColor(clAqua);
     JvScrollText1->setBackgroundColor(clBlue);
     JvScrollText1->setText(QStringLiteral("- à la communauté JEDI"));
+
+    // For assistive tools: each caption names the value beside it, and the icon has a name.
+    Version->setBuddy(lblVersion);
+    Copyright->setBuddy(lblCopyright);
+    Comments->setBuddy(lblComments);
+    ProgramIcon->setAccessibleName(QStringLiteral("Icône de Voltaris"));
 
     // The OK button is the only control that takes the keyboard focus.
     btnOK->setFocus();

@@ -2,6 +2,7 @@
 // The main window fmMain.
 #include "frmMain.h"
 
+#include "PanelAccessibility.h"
 #include "frmAbout.h"
 #include "frmReadme.h"
 #include "platform/ActionList.h"
@@ -141,6 +142,7 @@ TfmMain::TfmMain(TfmMainServices services, QWidget* parent)
         // The window keeps whatever the creation had set up, and the start goes on.
         ReportError(error);
     }
+    new PanelAccessibility(*this);
 }
 
 TfmMain::~TfmMain() = default;

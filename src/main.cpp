@@ -4,6 +4,7 @@
 #include "platform/AppStyle.h"
 #include "platform/Application.h"
 #include "platform/FontSubstitutes.h"
+#include "platform/QtTranslation.h"
 #include "platform/TerminationSignals.h"
 #include "uAppIcon.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     platform::Application application(argc, argv);
+    // Without the translation the program starts all the same, with Qt's texts in English.
+    platform::InstallQtFrench();
     // The installed desktop entry's id, by which a desktop matches the window with its menu entry
     // and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.voltaris.Voltaris"));

@@ -9,12 +9,20 @@
 #include <QString>
 #include <QWidget>
 
+#include <span>
+
 namespace {
 
+// What the desktop is given for the window: a picture for each size it commonly shows, and the
+// large one to scale from.
+constexpr int WindowIconSizes[] = {16, 32, 48, 256};
+// The about box shows the icon at 32 pixels, 64 on a screen of twice the density.
+constexpr int AllIconSizes[] = {16, 32, 48, 64, 256};
+
 // Safe on any thread: images only, no pixmaps.
-QList<QImage> DecodePictures() {
+QList<QImage> DecodePictures(std::span<const int> sizes) {
     QList<QImage> pictures;
-    for (const int size : {16, 32, 48, 256}) {
+    for (const int size : sizes) {
         // Read as PNG outright: guessing the format would first ask every image format plugin
         // installed.
         QImageReader reader(QStringLiteral(":/app/voltaris-%1.png").arg(size), "png");
@@ -35,11 +43,11 @@ QIcon IconOf(const QList<QImage>& pictures) {
 } // namespace
 
 QIcon AppIcon() {
-    return IconOf(DecodePictures());
+    return IconOf(DecodePictures(AllIconSizes));
 }
 
 AppIconAtFirstShow::AppIconAtFirstShow()
-    : pictures_(std::async(std::launch::async, DecodePictures)) {
+    : pictures_(std::async(std::launch::async, DecodePictures, std::span(WindowIconSizes))) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 

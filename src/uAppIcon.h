@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's icon, a level meter drawn at 16, 32, 48 and 256 pixels and kept among the
+// The program's icon, a level meter drawn at 16, 32, 48, 64 and 256 pixels and kept among the
 // program's resources (":/app/voltaris-<size>.png"); the window and the about box show it.
 #pragma once
 
@@ -10,11 +10,13 @@
 
 #include <future>
 
-// All four sizes in one icon, so that each place picks the picture drawn for its size.
+// All five sizes in one icon, so that each place picks the picture drawn for its size and its
+// screen's density.
 QIcon AppIcon();
 
 // Gives the application its icon as the first top-level window is shown: the main window, or an
-// error report shown while the main window is built. The four pictures are decoded meanwhile on
+// error report shown while the main window is built. The pictures (16, 32, 48 and 256 pixels:
+// those a desktop shows a window's icon at, and one to scale from) are decoded meanwhile on
 // another thread, from the moment this is made: decoding them (the 256-pixel one above all) takes
 // a few milliseconds that the start of the program need not wait for.
 class AppIconAtFirstShow : public QObject {

@@ -5,8 +5,10 @@
 
 #include "GuiTestFixture.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -42,6 +44,9 @@ private slots:
     void pointsTheWayItSays_data();
     void pointsTheWayItSays();
     void redrawsOnEveryChange();
+    void sharpOnDenserScreens_data();
+    void sharpOnDenserScreens();
+    void accessibleNameAndDescription();
 };
 
 // First, while nothing in this process has read a picture yet: the glyphs are read as PNG without
@@ -158,6 +163,92 @@ void TestArrowIndicator::redrawsOnEveryChange() {
     // Pointing left, the right end is the shaft's: the right-pointing tip's pixel is now empty.
     QCOMPARE(shown(QPoint(6 + 27, 7 + 2)), navy);
     QCOMPARE(shown(QPoint(6 + 0, 7 + 13)), grey);
+}
+
+void TestArrowIndicator::sharpOnDenserScreens_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("twice, right") << 2.0 << int(platform::ArrowIndicator::pdRight);
+    QTest::newRow("twice, up") << 2.0 << int(platform::ArrowIndicator::pdUp);
+    QTest::newRow("one and a half, left") << 1.5 << int(platform::ArrowIndicator::pdLeft);
+    QTest::newRow("one and a half, down") << 1.5 << int(platform::ArrowIndicator::pdDown);
+}
+
+// On a denser screen the arrow is drawn at the screen's own resolution, in its colours: the same
+// shape as the glyph, with smooth slanted edges rather than the glyph's pixels blown up.
+void TestArrowIndicator::sharpOnDenserScreens() {
+    QFETCH(double, ratio);
+    QFETCH(int, direction);
+    platform::ArrowIndicator arrow;
+    arrow.resize(41, 41);
+    arrow.setDirection(platform::ArrowIndicator::Direction(direction));
+    arrow.setPaletteHigh(red);
+    const QImage glyph = arrow.currentFrame();
+
+    QImage image(qRound(41 * ratio), qRound(41 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&image);
+        arrow.draw(painter);
+    }
+    // The frame's place in the control, in the screen's pixels.
+    const QPointF origin((41 - glyph.width()) / 2, (41 - glyph.height()) / 2);
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(((origin + QPointF(x, y)) * ratio).toPoint());
+    };
+    // The middle of the shaft is the lit colour; the corners around the arrow stay empty.
+    QCOMPARE(at(glyph.width() / 2.0, glyph.height() / 2.0), red);
+    QCOMPARE(at(0.2, 0.2).alpha(), 0);
+    QCOMPARE(at(glyph.width() - 0.2, glyph.height() - 0.2).alpha(), 0);
+
+    // As much fill as the glyph has, scaled by the area, and no pixel of the glyph's own greens.
+    const auto counts = Census(image);
+    const double fill = Census(glyph).value(red.rgb());
+    QVERIFY2(std::abs(counts.value(red.rgb()) / (ratio * ratio) - fill) < 0.15 * fill,
+             qPrintable(QString::number(counts.value(red.rgb()))));
+    QCOMPARE(counts.value(lime.rgb()), 0);
+    QCOMPARE(counts.value(green.rgb()), 0);
+    // The slanted edges of the head are smoothed: colours between the outline's and the
+    // background's, which a picture blown up pixel by pixel would not have.
+    int blended = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.key() != 0 && it.key() != red.rgb() && it.key() != grey.rgb() &&
+            it.key() != black.rgb()) {
+            blended += it.value();
+        }
+    }
+    QVERIFY(blended > 10);
+    if (ratio == 2.0) {
+        // Twice the density: the outline and the black ring are two pixels each, exactly.
+        const bool across = direction == platform::ArrowIndicator::pdRight;
+        const QPoint tail = across ? QPoint(0, 13) : QPoint(13, 27);
+        const QPoint inward = across ? QPoint(1, 0) : QPoint(0, -1);
+        const QPoint start =
+            ((origin + QPointF(tail)) * 2).toPoint() + (across ? QPoint(0, 1) : QPoint(1, 1));
+        const QColor ring[] = {grey, grey, black, black, red};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(image.pixelColor(start + i * inward), ring[i]);
+        }
+    }
+}
+
+void TestArrowIndicator::accessibleNameAndDescription() {
+    platform::ArrowIndicator arrow;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&arrow);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), QAccessible::Graphic);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("flèche vers la droite"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("allumée"));
+    arrow.setDirection(platform::ArrowIndicator::pdUp);
+    arrow.setActive(false);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("flèche vers le haut"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("éteinte"));
+    // The window's own words come first.
+    arrow.setAccessibleName(QStringLiteral("conversion de gauche à droite"));
+    arrow.setAccessibleDescription(QStringLiteral("conversion avec erreur"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("conversion de gauche à droite"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("conversion avec erreur"));
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestArrowIndicator)

@@ -6,6 +6,7 @@
 #include "GuiTestFixture.h"
 #include "MainMenu.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
@@ -71,6 +72,8 @@ private slots:
     void keyboard_data();
     void keyboard();
     void greyedEntryDoesNothing();
+    void f10OpensTheFirstMenu_data();
+    void f10OpensTheFirstMenu();
 
 private:
     static void showActive(QWidget& window);
@@ -241,6 +244,46 @@ void TestMainMenu::greyedEntryDoesNothing() {
     QCOMPARE(w.opened + w.quit + w.about, 0);
     QTest::keyClick(w.help, Qt::Key_Escape);
     QTRY_VERIFY(!w.help->isVisible());
+}
+
+void TestMainMenu::f10OpensTheFirstMenu_data() {
+    QTest::addColumn<int>("then");
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<int>("about");
+    // The first entry is highlighted: Enter chooses it.
+    QTest::newRow("F10, Enter") << int(Qt::Key_Return) << 1 << 0;
+    // The bar is in the keyboard's hands: Right moves to "Aide", whose first entry that can be
+    // chosen (past the greyed index) is highlighted.
+    QTest::newRow("F10, Right, Enter") << int(Qt::Key_Right) << 0 << 1;
+}
+
+void TestMainMenu::f10OpensTheFirstMenu() {
+    QFETCH(int, then);
+    QFETCH(int, opened);
+    QFETCH(int, about);
+    MenuWindow w;
+    // From a control that takes keys itself.
+    auto* field = new QLineEdit(&w.window);
+    w.window.setCentralWidget(field);
+    showActive(w.window);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F10);
+    QTRY_VERIFY(w.file->isVisible());
+    QCOMPARE(w.bar->activeAction(), w.file->menuAction());
+    QCOMPARE(w.file->activeAction(), w.item("Open1"));
+    QMenu* menu = w.file;
+    if (then == Qt::Key_Right) {
+        QTest::keyClick(w.file, Qt::Key_Right);
+        QTRY_VERIFY(w.help->isVisible());
+        QCOMPARE(w.help->activeAction(), w.item("About1"));
+        menu = w.help;
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(w.opened, opened);
+    QCOMPARE(w.about, about);
+    QCOMPARE(w.quit, 0);
+    QCOMPARE(field->text(), QString());
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestMainMenu)

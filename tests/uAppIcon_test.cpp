@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Tests of the program's icon: its four pictures, and the application getting it as its first
+// Tests of the program's icon: its five pictures, and the application getting it as its first
 // window is shown, whichever window that is, and only then.
 #include "uAppIcon.h"
 
@@ -39,10 +39,11 @@ class TestAppIcon : public QObject {
 private slots:
     void init() { QApplication::setWindowIcon(QIcon()); }
 
-    void fourPicturesAsDrawn() {
+    void fivePicturesAsDrawn() {
         const QIcon icon = AppIcon();
-        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
-        for (const int size : {16, 32, 48, 256}) {
+        QCOMPARE(icon.availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {256, 256}}));
+        for (const int size : {16, 32, 48, 64, 256}) {
             const QImage drawn(QStringLiteral(":/app/voltaris-%1.png").arg(size));
             QVERIFY(!drawn.isNull());
             QCOMPARE(Picture(icon.pixmap(size, size)),

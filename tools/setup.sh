@@ -10,6 +10,8 @@ VOLTARIS_PACKAGES=(
     # Installation and packaging: the desktop's validators, what the Debian package is made with
     # (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
     desktop-file-utils appstream dpkg-dev file lintian
+    # Qt's own texts in French, which the program loads at start.
+    qt6-translations-l10n
 )
 
 voltaris_missing_packages() {

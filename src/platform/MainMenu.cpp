@@ -4,7 +4,9 @@
 
 #include "ActionList.h"
 
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 
 namespace platform {
 
@@ -53,6 +55,30 @@ void MenuItem::SyncFromAction() {
 MainMenu::MainMenu(QWidget* parent) : QMenuBar(parent) {
     // The bar stays inside the window on every desktop, as the entries' accelerators expect.
     setNativeMenuBar(false);
+    // F10 reaches the menus from wherever the focus is in the window, as on other desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, &MainMenu::OpenFirstMenu);
+}
+
+bool MainMenu::OpenFirstMenu() {
+    for (QAction* title : actions()) {
+        QMenu* menu = title->menu();
+        if (menu == nullptr || !title->isVisible() || !title->isEnabled()) {
+            continue;
+        }
+        // The menu updates its entries' actions as it opens, so that the entry highlighted can
+        // really be chosen.
+        setActiveAction(title);
+        for (QAction* entry : menu->actions()) {
+            if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled()) {
+                menu->setActiveAction(entry);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
 }
 
 QMenu* MainMenu::AddMenu(const QString& name, const QString& caption) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Stands for the window's menu bar: menus of entries that show and run actions of an action list,
-// with accelerators given automatically to the first free letter of each caption.
+// with accelerators given automatically to the first free letter of each caption; F10 opens it.
 #pragma once
 
 #include <QAction>
@@ -55,6 +55,11 @@ public:
 
     // Hands out the accelerators of one menu again, in the order of its entries.
     static void AssignAccelerators(QMenu* menu);
+
+    // What F10 does anywhere in the window: opens the first menu that can open, its title
+    // highlighted on the bar and its first entry that can be chosen highlighted, as Alt and the
+    // menu's letter do. False when no menu can open.
+    bool OpenFirstMenu();
 
 private:
     // The same for the menus' titles on the bar.

@@ -2,6 +2,8 @@
 // Stands for the scrolling text of the about box.
 #include "ScrollText.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +13,35 @@
 
 namespace platform {
 
+namespace {
+
+// The line as assistive tools read it: a static text, whatever its position in the scrolling.
+class AccessibleScrollText : public QAccessibleWidget {
+public:
+    explicit AccessibleScrollText(ScrollText* text)
+        : QAccessibleWidget(text, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* line = static_cast<const ScrollText*>(widget());
+        if (t == QAccessible::Name && line->accessibleName().isEmpty()) {
+            return line->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* ScrollTextAccessibility(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::ScrollText") && object->isWidgetType()) {
+        return new AccessibleScrollText(static_cast<ScrollText*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ScrollText::ScrollText(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(ScrollTextAccessibility), true);
+    Q_UNUSED(accessible);
     // The background colour fills every pixel, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -21,7 +51,13 @@ ScrollText::~ScrollText() {
 }
 
 void ScrollText::setText(const QString& text) {
-    text_ = text;
+    if (text_ != text) {
+        text_ = text;
+        if (accessibleName().isEmpty()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
 }
 

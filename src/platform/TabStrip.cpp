@@ -5,9 +5,13 @@
 #include "FontSubstitutes.h"
 #include "Look.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -21,9 +25,107 @@ constexpr int captionLeft = 8;
 constexpr int captionTop = 2;
 constexpr int scrollButton = 16;
 
+// One tab of the strip as assistive tools see it: a page tab named by its caption, selected or not.
+class AccessibleTab : public QAccessibleInterface {
+public:
+    AccessibleTab(TabStrip* strip, int index) : strip_(strip), index_(index) {}
+
+    bool isValid() const override { return strip_ != nullptr && index_ < strip_->tabs().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent()->window(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(strip_);
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? strip_->tabs().at(index_) : QString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = isValid() && strip_->tabIndex() == index_;
+        state.invisible = !isValid() || !strip_->isVisible();
+        return state;
+    }
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect tab = strip_->tabRect(index_);
+        return {strip_->mapToGlobal(tab.topLeft()), tab.size()};
+    }
+
+private:
+    QPointer<TabStrip> strip_;
+    int index_;
+};
+
+// The strip as assistive tools see it: a list of page tabs, one child per tab.
+class AccessibleTabStrip : public QAccessibleWidget {
+public:
+    explicit AccessibleTabStrip(TabStrip* strip)
+        : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+    ~AccessibleTabStrip() override {
+        for (const QAccessible::Id id : std::as_const(tabs_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return int(strip()->tabs().size()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        // Each tab's interface is made once and kept, so that its identity holds.
+        auto found = tabs_.constFind(index);
+        if (found == tabs_.cend()) {
+            found = tabs_.insert(
+                index, QAccessible::registerAccessibleInterface(new AccessibleTab(strip(), index)));
+        }
+        return QAccessible::accessibleInterface(*found);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int index = 0; index < childCount(); ++index) {
+            if (this->child(index) == child) {
+                return index;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = strip()->mapFromGlobal(QPoint(x, y));
+        for (int index = 0; index < childCount(); ++index) {
+            if (strip()->tabRect(index).contains(local)) {
+                return child(index);
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    TabStrip* strip() const { return static_cast<TabStrip*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* TabStripAccessibility(const QString& className, QObject* object) {
+    if (className == QLatin1String("platform::TabStrip") && object->isWidgetType()) {
+        return new AccessibleTabStrip(static_cast<TabStrip*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(TabStripAccessibility), true);
+    Q_UNUSED(accessible);
     InstallFontSubstitutes();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,7 +141,16 @@ void TabStrip::setTabs(const QStringList& tabs) {
 }
 
 void TabStrip::setTabIndex(int index) {
-    tabIndex_ = index >= 0 && index < tabs_.size() ? index : -1;
+    const int selected = index >= 0 && index < tabs_.size() ? index : -1;
+    if (selected != tabIndex_ && selected >= 0) {
+        tabIndex_ = selected;
+        // Assistive tools follow the selection as they would a tab bar's.
+        if (QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(this)) {
+            QAccessibleEvent event(strip->child(selected), QAccessible::Selection);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    tabIndex_ = selected;
     update();
 }
 

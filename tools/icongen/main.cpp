@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Draws the program's icon (a level meter at 16, 32, 48 and 256 px) and the about box's bullet
-// into PNG files; run once by hand, its output is committed under resources/.
+// Draws the program's icon (a level meter, 16 to 256 px) and the about box's bullet (12 px, and
+// 24 px for screens of twice the density) as PNG files; run by hand, output kept in resources/.
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -16,14 +16,15 @@
 namespace {
 
 // The icon is laid out on a 256-unit square; `Icon` scales it to the size asked for and keeps
-// strokes at least one pixel wide. Below 48 px the dial fills the whole face and loses its sine
-// and most of its ticks, so that the small sizes stay legible.
+// strokes at least one pixel wide. Every size shows the same meter: a dial with its scale ticks,
+// red above 0 dB, a needle, and a sine under it. Below 48 px the scale keeps only its longer
+// ticks and the strokes grow, so that the small sizes read as the large one does.
 class Icon {
 public:
     explicit Icon(int size)
-        : size_(size), scale_(size / 256.0), small_(size < 48),
-          pivot_(small_ ? QPointF(128, 250) : QPointF(128, 204)), radius_(small_ ? 160 : 112),
-          low_(small_ ? 124 : 132), high_(small_ ? 56 : 48) {}
+        : size_(size), scale_(size / 256.0), ticks_(size >= 48   ? 8
+                                                    : size >= 32 ? 4
+                                                                 : 3) {}
 
     QImage draw() const {
         QImage image(size_, size_, QImage::Format_ARGB32_Premultiplied);
@@ -32,9 +33,7 @@ public:
         painter.setRenderHint(QPainter::Antialiasing);
         drawBody(painter);
         drawFace(painter);
-        if (!small_) {
-            drawSine(painter);
-        }
+        drawSine(painter);
         return image;
     }
 
@@ -47,6 +46,7 @@ private:
     double stroke(double units, double minPixels = 1.0) const {
         return std::max(px(units), minPixels);
     }
+    bool small() const { return size_ < 48; }
 
     // A point of the dial, at `angle` degrees (counter-clockwise from the right) and `radius`
     // units from the needle's pivot.
@@ -56,17 +56,20 @@ private:
     }
 
     void drawBody(QPainter& painter) const {
+        const double border = stroke(6);
         const QRectF body = px(QRectF(6, 6, 244, 244)).adjusted(0.5, 0.5, -0.5, -0.5);
         QLinearGradient fill(body.topLeft(), body.bottomLeft());
         fill.setColorAt(0, QColor(0, 64, 192));
         fill.setColorAt(1, QColor(0, 0, 112));
-        painter.setPen(QPen(QColor(0, 0, 64), stroke(6)));
+        painter.setPen(QPen(QColor(0, 0, 64), border));
         painter.setBrush(fill);
         painter.drawRoundedRect(body, px(40), px(40));
     }
 
+    // The face grows a little into the body's margin on the small sizes, where every pixel of
+    // dial counts.
     QRectF faceRect() const {
-        return small_ ? px(QRectF(32, 32, 192, 192)) : px(QRectF(28, 28, 200, 144));
+        return small() ? px(QRectF(20, 20, 216, 160)) : px(QRectF(28, 28, 200, 144));
     }
 
     void drawFace(QPainter& painter) const {
@@ -74,9 +77,9 @@ private:
         QLinearGradient fill(face.topLeft(), face.bottomLeft());
         fill.setColorAt(0, QColor(255, 252, 232));
         fill.setColorAt(1, QColor(240, 226, 176));
-        painter.setPen(small_ ? Qt::NoPen : QPen(QColor(0, 0, 48), stroke(4)));
+        painter.setPen(small() ? Qt::NoPen : QPen(QColor(0, 0, 48), stroke(4)));
         painter.setBrush(fill);
-        painter.drawRoundedRect(face, px(small_ ? 12 : 20), px(small_ ? 12 : 20));
+        painter.drawRoundedRect(face, px(20), px(20));
 
         painter.save();
         painter.setClipRect(face);
@@ -88,36 +91,38 @@ private:
             px(QRectF(pivot_ - QPointF(radius_, radius_), pivot_ + QPointF(radius_, radius_)));
         painter.setPen(QPen(Qt::black, stroke(5), Qt::SolidLine, Qt::FlatCap));
         painter.drawArc(arc, int(zeroDb * 16), int((low_ - zeroDb) * 16));
-        const double redWidth = small_ ? 28 : 16;
+        const double redWidth = 16;
         painter.setPen(QPen(QColor(220, 0, 0), stroke(redWidth, 2), Qt::SolidLine, Qt::FlatCap));
         const double grow = px(redWidth / 2 - 2);
         painter.drawArc(arc.adjusted(-grow, -grow, grow, grow), int(high_ * 16),
                         int((zeroDb - high_) * 16));
 
-        if (!small_) {
-            for (int tick = 0; tick <= 7; ++tick) {
-                const double angle = low_ - (low_ - high_) * tick / 7.0;
-                const bool red = angle < zeroDb - 0.1;
-                const bool major = tick % 2 == 0;
-                painter.setPen(QPen(red ? QColor(200, 0, 0) : Qt::black, stroke(major ? 5 : 4),
-                                    Qt::SolidLine, Qt::FlatCap));
-                painter.drawLine(px(polar(angle, radius_)),
-                                 px(polar(angle, radius_ + (major ? 30 : 18))));
-            }
+        // The ticks, spread evenly from the lowest level to the top of the scale; where only a few
+        // fit, they are the longer ones.
+        for (int tick = 0; tick < ticks_; ++tick) {
+            const double angle = low_ - (low_ - high_) * tick / (ticks_ - 1.0);
+            const bool red = angle < zeroDb - 0.1;
+            const bool major = small() || tick % 2 == 0;
+            painter.setPen(QPen(red ? QColor(200, 0, 0) : Qt::black, stroke(major ? 5 : 4),
+                                Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(px(polar(angle, radius_)),
+                             px(polar(angle, radius_ + (major ? 30 : 18))));
         }
 
-        // The needle rests just under 0 dB; on the small dial it leans into the red so that its
-        // slant shows.
+        // The needle rests just under 0 dB.
         painter.setPen(
-            QPen(QColor(24, 24, 24), stroke(small_ ? 14 : 7, 1.5), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(px(pivot_), px(polar(small_ ? zeroDb - 8 : zeroDb + 8, radius_ + 26)));
+            QPen(QColor(24, 24, 24), stroke(small() ? 12 : 7, 1.5), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(px(pivot_), px(polar(zeroDb + 8, radius_ + 26)));
         painter.restore();
     }
 
     // A sine in aqua across the strip under the dial: the signal being measured.
     void drawSine(QPainter& painter) const {
         QPainterPath path;
-        const double left = 44, right = 212, middle = 210, amplitude = 18;
+        const double left = small() ? 36 : 44;
+        const double right = small() ? 220 : 212;
+        const double middle = small() ? 214 : 210;
+        const double amplitude = small() ? 20 : 18;
         for (double x = left; x <= right; x += 2) {
             const double y =
                 middle - amplitude * std::sin((x - left) / (right - left) * 3 * std::numbers::pi);
@@ -127,31 +132,34 @@ private:
                 path.lineTo(px(QPointF(x, y)));
             }
         }
-        painter.setPen(
-            QPen(QColor(0, 255, 255), stroke(10, 1.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(QColor(0, 255, 255), stroke(small() ? 16 : 10, 1.5), Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
 
     int size_;
     double scale_;
-    bool small_;
-    QPointF pivot_;
-    double radius_;
+    int ticks_;
+    QPointF pivot_{128, 204};
+    double radius_ = 112;
     // Angles of the dial's two ends, in degrees: the lowest level on the left.
-    double low_;
-    double high_;
+    double low_ = 132;
+    double high_ = 48;
 };
 
 // A 12 x 12 raised red button: light pink on the upper and left edges, dark red-brown on the
-// lower and right edges, two pixels of bevel each, red inside.
-QImage Bullet() {
+// lower and right edges, two pixels of bevel each, red inside. At `scale` 2 every pixel is a 2 x 2
+// block: the button is all straight edges, which stay exact on a screen of twice the density.
+QImage Bullet(int scale) {
     const QColor light(255, 200, 200), lightInner(255, 120, 120);
     const QColor dark(96, 16, 0), darkInner(160, 0, 0);
     const QColor face(255, 0, 0);
-    QImage image(12, 12, QImage::Format_ARGB32);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 12; ++x) {
+    QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32);
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const int x = column / scale;
+            const int y = row / scale;
             QColor color = face;
             if (x == 11 || y == 11) {
                 color = dark;
@@ -162,7 +170,7 @@ QImage Bullet() {
             } else if (x == 1 || y == 1) {
                 color = lightInner;
             }
-            image.setPixelColor(x, y, color);
+            image.setPixelColor(column, row, color);
         }
     }
     return image;
@@ -187,9 +195,11 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    for (const int size : {16, 32, 48, 256}) {
+    // 64 is the about box's 32-pixel picture on a screen of twice the density.
+    for (const int size : {16, 32, 48, 64, 256}) {
         ok = Save(Icon(size).draw(), dir, QStringLiteral("voltaris-%1.png").arg(size)) && ok;
     }
-    ok = Save(Bullet(), dir, QStringLiteral("bullet.png")) && ok;
+    ok = Save(Bullet(1), dir, QStringLiteral("bullet.png")) && ok;
+    ok = Save(Bullet(2), dir, QStringLiteral("bullet@2x.png")) && ok;
     return ok ? 0 : 1;
 }

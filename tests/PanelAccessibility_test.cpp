@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: MIT
+// Tests of what assistive tools read of the main window: names, roles, values and label relations
+// of its controls, and the events that tell them of a conversion written into the other side.
+#include "frmMain.h"
+#include "platform/ArrowIndicator.h"
+#include "platform/ListBox.h"
+#include "platform/RealSpinEdit.h"
+#include "uMisc.h"
+#include "uUserPrefs.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QtTest/qtestaccessible.h>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface* Interface(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (iface == nullptr) {
+        qFatal("no accessible interface for %s", qPrintable(object->objectName()));
+    }
+    return iface;
+}
+
+QString Name(QObject* object) {
+    return Interface(object)->text(QAccessible::Name);
+}
+
+// Whether an event of one of `types` about `object` was sent since the list was last cleared.
+bool Announced(QObject* object, std::initializer_list<QAccessible::Event> types) {
+    for (const QAccessibleEvent* event : QTestAccessibility::events()) {
+        if (event->object() == object &&
+            std::find(types.begin(), types.end(), event->type()) != types.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const QString VrmsShort = QStringLiteral("Veff (Vrms)");
+const QString DbuShort = QStringLiteral("dBu (réf. 775 mV)");
+
+} // namespace
+
+class TestPanelAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void namesRolesDescriptions_data();
+    void namesRolesDescriptions();
+    void valuesAreTheTextsShown();
+    void captionsLabelTheirControls();
+    void tabStripListsItsTab();
+    void conversionIsAnnouncedOnTheOtherSide();
+    void enteringTheOtherSideTurnsTheArrows();
+
+private:
+    QWidget* control(const QString& name) const;
+    std::unique_ptr<TfmMain> form_;
+};
+
+void TestPanelAccessibility::initTestCase() {
+    // As when a screen reader listens: the controls send their events, which the test collects.
+    QTestAccessibility::initialize();
+    QAccessible::setActive(true);
+}
+
+void TestPanelAccessibility::init() {
+    QFile::remove(uMisc::PathsFromExe(QCoreApplication::applicationFilePath()).IniFileName);
+    UserPrefs = TUserPrefs{};
+    form_ = std::make_unique<TfmMain>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();
+    QTestAccessibility::clearEvents();
+}
+
+void TestPanelAccessibility::cleanup() {
+    form_.reset();
+    QTestAccessibility::clearEvents();
+}
+
+QWidget* TestPanelAccessibility::control(const QString& name) const {
+    auto* widget = form_->findChild<QWidget*>(name);
+    if (widget == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return widget;
+}
+
+void TestPanelAccessibility::namesRolesDescriptions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    // The window opens with 0 V RMS on the left, converted into V RMS on the right.
+    QTest::newRow("left value field")
+        << "edValue1" << int(QAccessible::EditableText)
+        << QStringLiteral("Valeur à convertir, ") + VrmsShort << "Valeur du côté gauche";
+    QTest::newRow("right value field")
+        << "edValue2" << int(QAccessible::EditableText)
+        << QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort << "Valeur du côté droit";
+    QTest::newRow("left unit list") << "lstUnits1" << int(QAccessible::List) << "Unité, côté gauche"
+                                    << "";
+    QTest::newRow("right unit list") << "lstUnits2" << int(QAccessible::List) << "Unité, côté droit"
+                                     << "";
+    QTest::newRow("left decimals") << "seEdValue1Precision" << int(QAccessible::EditableText)
+                                   << "Précision (nombre de décimales), côté gauche"
+                                   << "";
+    QTest::newRow("right decimals") << "seEdValue2Precision" << int(QAccessible::EditableText)
+                                    << "Précision (nombre de décimales), côté droit"
+                                    << "";
+    QTest::newRow("upper arrow") << "VrArrow1" << int(QAccessible::Graphic)
+                                 << "conversion de gauche à droite"
+                                 << "conversion sans erreur";
+    QTest::newRow("lower arrow") << "VrArrow2" << int(QAccessible::Graphic)
+                                 << "conversion de gauche à droite"
+                                 << "conversion sans erreur";
+    QTest::newRow("tab strip") << "AdvTabSet1" << int(QAccessible::PageTabList)
+                               << "Catégories d'unités"
+                               << "";
+    QTest::newRow("left unit shown")
+        << "lblUnit1" << int(QAccessible::StaticText) << "Unité choisie, côté gauche"
+        << "";
+}
+
+void TestPanelAccessibility::namesRolesDescriptions() {
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QAccessibleInterface* iface = Interface(this->control(control));
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QVERIFY(!iface->state().invisible);
+}
+
+void TestPanelAccessibility::valuesAreTheTextsShown() {
+    for (QWidget* field : {static_cast<QWidget*>(form_->edValue1),
+                           static_cast<QWidget*>(form_->seEdValue2Precision)}) {
+        QAccessibleInterface* iface = Interface(field);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text != nullptr);
+        const QString shown = field->property("text").toString();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        QCOMPARE(iface->text(QAccessible::Value), shown);
+    }
+    // A list's value is its selected unit.
+    QAccessibleInterface* list = Interface(form_->lstUnits2);
+    QAccessibleInterface* first = list->child(0);
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Tension efficace (Veff / Vrms)"));
+    QVERIFY(first->state().selected);
+    QVERIFY(!list->child(1)->state().selected);
+}
+
+void TestPanelAccessibility::captionsLabelTheirControls() {
+    const struct {
+        QWidget* control;
+        QLabel* label;
+    } pairs[] = {
+        {form_->edValue1, form_->edValue1->captionLabel()},
+        {form_->edValue2, form_->edValue2->captionLabel()},
+        {form_->seEdValue1Precision, form_->Label1},
+        {form_->seEdValue2Precision, form_->Label2},
+    };
+    for (const auto& pair : pairs) {
+        QAccessibleInterface* label = Interface(pair.label);
+        bool found = false;
+        for (const auto& [other, relation] :
+             Interface(pair.control)->relations(QAccessible::Label)) {
+            found = found || (other == label && relation == QAccessible::Label);
+        }
+        QVERIFY2(found, qPrintable(pair.control->objectName()));
+    }
+}
+
+void TestPanelAccessibility::tabStripListsItsTab() {
+    QAccessibleInterface* strip = Interface(form_->AdvTabSet1);
+    QCOMPARE(strip->childCount(), 1);
+    QAccessibleInterface* tab = strip->child(0);
+    QVERIFY(tab != nullptr);
+    QCOMPARE(tab, strip->child(0));
+    QCOMPARE(tab->role(), QAccessible::PageTab);
+    QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Electrique"));
+    QVERIFY(tab->state().selected);
+    QCOMPARE(tab->parent(), strip);
+    QCOMPARE(strip->indexOfChild(tab), 0);
+    QCOMPARE(strip->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+}
+
+void TestPanelAccessibility::conversionIsAnnouncedOnTheOtherSide() {
+    // 0 V RMS has no level in dBu: the right side shows "-.--" under its error caption.
+    form_->lstUnits2->setFocus();
+    form_->lstUnits2->setCurrentRow(5);
+    QCOMPARE(form_->lstUnits2->itemIndex(), 5);
+    QTRY_COMPARE(Name(form_->edValue2),
+                 QStringLiteral("Valeur convertie (avec erreur), ") + DbuShort);
+    QVERIFY(Announced(form_->edValue2, {QAccessible::NameChanged}));
+    QCOMPARE(Interface(form_->VrArrow1)->text(QAccessible::Description),
+             QStringLiteral("conversion avec erreur"));
+    QVERIFY(Announced(form_->VrArrow1, {QAccessible::DescriptionChanged}));
+
+    // Typing 1 on the left writes a number on the right: its text and its caption are announced.
+    QTestAccessibility::clearEvents();
+    form_->edValue1->setFocus();
+    form_->edValue1->selectAll();
+    QTest::keyClick(form_->edValue1, Qt::Key_1);
+    QCOMPARE(form_->edValue2->text().left(6),
+             QStringLiteral("2") + form_->edValue2->text().at(1) + QStringLiteral("2184"));
+    QTRY_COMPARE(Name(form_->edValue2),
+                 QStringLiteral("Valeur convertie (sans erreur), ") + DbuShort);
+    QVERIFY(Announced(form_->edValue2, {QAccessible::TextUpdated, QAccessible::TextInserted,
+                                        QAccessible::TextRemoved, QAccessible::ValueChanged}));
+    QVERIFY(Announced(form_->edValue2, {QAccessible::NameChanged}));
+    QCOMPARE(Interface(form_->edValue2)->text(QAccessible::Value), form_->edValue2->text());
+    QCOMPARE(Interface(form_->VrArrow2)->text(QAccessible::Description),
+             QStringLiteral("conversion sans erreur"));
+    // The source's own name did not change, so nothing was said about it.
+    QVERIFY(!Announced(form_->edValue1, {QAccessible::NameChanged}));
+}
+
+void TestPanelAccessibility::enteringTheOtherSideTurnsTheArrows() {
+    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
+    QTRY_VERIFY(form_->edValue2->hasFocus());
+    QTRY_COMPARE(Name(form_->VrArrow1), QStringLiteral("conversion de droite à gauche"));
+    QCOMPARE(Name(form_->VrArrow2), QStringLiteral("conversion de droite à gauche"));
+    QVERIFY(Announced(form_->VrArrow1, {QAccessible::NameChanged}));
+    QCOMPARE(Name(form_->edValue2), QStringLiteral("Valeur à convertir, ") + VrmsShort);
+    QCOMPARE(Name(form_->edValue1), QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort);
+}
+
+QTEST_MAIN(TestPanelAccessibility)
+#include "PanelAccessibility_test.moc"
