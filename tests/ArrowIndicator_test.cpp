@@ -202,11 +202,13 @@ void TestArrowIndicator::sharpOnDenserScreens() {
     QCOMPARE(at(0.2, 0.2).alpha(), 0);
     QCOMPARE(at(glyph.width() - 0.2, glyph.height() - 0.2).alpha(), 0);
 
-    // As much fill as the glyph has, scaled by the area, and no pixel of the glyph's own greens.
+    // As much fill as the glyph has, scaled by the area (the pixels along its edges, shared with
+    // the black ring, aside), and no pixel of the glyph's own greens.
     const auto counts = Census(image);
     const double fill = Census(glyph).value(red.rgb());
-    QVERIFY2(std::abs(counts.value(red.rgb()) / (ratio * ratio) - fill) < 0.15 * fill,
-             qPrintable(QString::number(counts.value(red.rgb()))));
+    const double scaledFill = counts.value(red.rgb()) / (ratio * ratio);
+    QVERIFY2(scaledFill > 0.8 * fill && scaledFill < 1.1 * fill,
+             qPrintable(QStringLiteral("%1 against %2").arg(scaledFill).arg(fill)));
     QCOMPARE(counts.value(lime.rgb()), 0);
     QCOMPARE(counts.value(green.rgb()), 0);
     // The slanted edges of the head are smoothed: colours between the outline's and the

@@ -3,8 +3,10 @@
 // of its controls, and the events that tell them of a conversion written into the other side.
 #include "frmMain.h"
 #include "platform/ArrowIndicator.h"
+#include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
 #include "platform/RealSpinEdit.h"
+#include "platform/TabStrip.h"
 #include "uMisc.h"
 #include "uUserPrefs.h"
 

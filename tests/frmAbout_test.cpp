@@ -9,6 +9,7 @@
 #include "platform/ScrollText.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -70,6 +71,7 @@ private slots:
     void destroyedWhileScrollingStepsNoMore();
     void paintsOverTheGradient();
     void titleIsRedThenBlackAndRightAligned();
+    void readByAssistiveTools();
 
 private:
     // The about box is what this suite shows.
@@ -406,6 +408,49 @@ void TestFrmAbout::titleIsRedThenBlackAndRightAligned() {
     QVERIFY(redRight < blackLeft);
     QVERIFY(blackRight >= title.width() - 4);
     QVERIFY(redLeft > title.width() / 3);
+}
+
+// Every text of the box, the icon and the OK button are there for a screen reader, each in its
+// role, and each caption names the value beside it.
+void TestFrmAbout::readByAssistiveTools() {
+    TfmAbout box(nullptr, FullInfo);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {&box, QAccessible::Dialog, "A propos..."},
+        {box.RTFLabel1, QAccessible::StaticText, "Voltaris"},
+        {box.Label2, QAccessible::StaticText, "Convertisseur d'unités"},
+        {box.ProgramIcon, QAccessible::Graphic, "Icône de Voltaris"},
+        {box.Version, QAccessible::StaticText, "Version :"},
+        {box.lblVersion, QAccessible::StaticText, "2.0.0.0"},
+        {box.Comments, QAccessible::StaticText, "Commentaires :"},
+        {box.lblComments, QAccessible::StaticText, "Freeware"},
+        {box.lblThanks, QAccessible::StaticText, "Remerciements"},
+        {box.JvScrollText1, QAccessible::StaticText, "- à la communauté JEDI"},
+        {box.btnOK, QAccessible::Button, "OK"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.control);
+        QVERIFY(iface != nullptr);
+        QCOMPARE(iface->role(), c.role);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(box.btnOK);
+    QVERIFY(ok->state().focused);
+    QVERIFY(ok->state().defaultButton);
+    QVERIFY(ok->actionInterface() != nullptr);
+    QVERIFY(ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    QAccessibleInterface* version = QAccessible::queryAccessibleInterface(box.lblVersion);
+    bool labelled = false;
+    for (const auto& [other, relation] : version->relations(QAccessible::Label)) {
+        labelled = labelled || other == QAccessible::queryAccessibleInterface(box.Version);
+    }
+    QVERIFY(labelled);
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestFrmAbout)
