@@ -443,7 +443,8 @@ void TestFrmAbout::readByAssistiveTools() {
     QVERIFY(ok->state().focused);
     QVERIFY(ok->state().defaultButton);
     QVERIFY(ok->actionInterface() != nullptr);
-    QVERIFY(ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(
+        ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
     QAccessibleInterface* version = QAccessible::queryAccessibleInterface(box.lblVersion);
     bool labelled = false;

@@ -12,6 +12,7 @@ VOLTARIS_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file lintian
     # Qt's own texts in French, which the program loads at start.
     qt6-translations-l10n
+    xvfb xauth dbus-daemon at-spi2-core
 )
 
 voltaris_missing_packages() {
