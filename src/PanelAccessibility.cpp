@@ -8,7 +8,6 @@
 #include "platform/ListBox.h"
 #include "platform/RealSpinEdit.h"
 #include "platform/TabStrip.h"
-#include "uConv.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +56,8 @@ PanelAccessibility::PanelAccessibility(TfmMain& form) : QObject(&form), form_(fo
     SetName(form.lblUnit2, QStringLiteral("Unité choisie, ") + right);
     SetName(form.AdvTabSet1, QStringLiteral("Catégories d'unités"));
 
-    // Every recalculation moves or recolours the arrows or writes a field's text; a new unit is
-    // chosen in a list.
+    // Every recalculation recolours the arrows, entering a field turns them, and a new unit is
+    // chosen in a list; a field's text changes as the user types.
     for (platform::ArrowIndicator* arrow : {form.VrArrow1, form.VrArrow2}) {
         connect(arrow, &platform::ArrowIndicator::changed, this, &PanelAccessibility::RefreshSoon);
     }
@@ -86,9 +85,10 @@ void PanelAccessibility::Refresh() {
     const bool leftToRight = form_.VrArrow1->direction() == platform::ArrowIndicator::pdRight;
     const QString direction = leftToRight ? QStringLiteral("conversion de gauche à droite")
                                           : QStringLiteral("conversion de droite à gauche");
-    const QString outcome = !uConv::ConvDone   ? QStringLiteral("pas de conversion")
-                            : uConv::ConvError ? QStringLiteral("conversion avec erreur")
-                                               : QStringLiteral("conversion sans erreur");
+    const auto& last = form_.Panel.last;
+    const QString outcome = !last || !last->done ? QStringLiteral("pas de conversion")
+                            : last->error        ? QStringLiteral("conversion avec erreur")
+                                                 : QStringLiteral("conversion sans erreur");
     for (platform::ArrowIndicator* arrow : {form_.VrArrow1, form_.VrArrow2}) {
         SetName(arrow, direction);
         SetDescription(arrow, outcome);

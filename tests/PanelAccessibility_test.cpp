@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Tests of what assistive tools read of the main window: names, roles, values and label relations
 // of its controls, and the events that tell them of a conversion written into the other side.
+#include "GuiTestFixture.h"
 #include "frmMain.h"
 #include "platform/ArrowIndicator.h"
 #include "platform/IntSpinEdit.h"
 #include "platform/ListBox.h"
 #include "platform/RealSpinEdit.h"
+#include "platform/SpinButtons.h"
 #include "platform/TabStrip.h"
-#include "uMisc.h"
-#include "uUserPrefs.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QtTest/qtestaccessible.h>
@@ -20,6 +19,13 @@
 #include <memory>
 
 namespace {
+
+// The window's surroundings: its program folder is the test's own.
+TfmMainServices ServicesIn(const guitest::ProgramFolder& folder) {
+    TfmMainServices services;
+    services.exeName = folder.ExeName();
+    return services;
+}
 
 QAccessibleInterface* Interface(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
@@ -69,9 +75,11 @@ private slots:
     void tabStripListsItsTab();
     void conversionIsAnnouncedOnTheOtherSide();
     void enteringTheOtherSideTurnsTheArrows();
+    void spinButtonsArePressable();
 
 private:
     QWidget* control(const QString& name) const;
+    std::unique_ptr<guitest::ProgramFolder> folder_;
     std::unique_ptr<TfmMain> form_;
 };
 
@@ -82,9 +90,8 @@ void TestPanelAccessibility::initTestCase() {
 }
 
 void TestPanelAccessibility::init() {
-    QFile::remove(uMisc::PathsFromExe(QCoreApplication::applicationFilePath()).IniFileName);
-    UserPrefs = TUserPrefs{};
-    form_ = std::make_unique<TfmMain>();
+    folder_ = std::make_unique<guitest::ProgramFolder>();
+    form_ = std::make_unique<TfmMain>(ServicesIn(*folder_));
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -94,6 +101,8 @@ void TestPanelAccessibility::init() {
 
 void TestPanelAccessibility::cleanup() {
     form_.reset();
+    folder_.reset();
+    QCOMPARE(guitest::TakeReports(), QStringList());
     QTestAccessibility::clearEvents();
 }
 
@@ -261,5 +270,30 @@ void TestPanelAccessibility::enteringTheOtherSideTurnsTheArrows() {
     QCOMPARE(Name(form_->edValue1), QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort);
 }
 
-QTEST_MAIN(TestPanelAccessibility)
+// The spin buttons are two buttons named by what they do; pressing one through the accessibility
+// interface does what a click does: the field becomes the source, then steps.
+void TestPanelAccessibility::spinButtonsArePressable() {
+    auto* buttons = form_->edValue2->findChild<platform::SpinButtons*>();
+    QVERIFY(buttons != nullptr);
+    QAccessibleInterface* pair = Interface(buttons);
+    QCOMPARE(pair->role(), QAccessible::Grouping);
+    QCOMPARE(pair->childCount(), 2);
+    QAccessibleInterface* up = pair->child(0);
+    QAccessibleInterface* down = pair->child(1);
+    QCOMPARE(up->role(), QAccessible::Button);
+    QCOMPARE(up->text(QAccessible::Name), QStringLiteral("Augmenter"));
+    QCOMPARE(down->text(QAccessible::Name), QStringLiteral("Diminuer"));
+    QCOMPARE(pair->indexOfChild(down), 1);
+    QCOMPARE(down->parent(), pair);
+    QCOMPARE(pair->childAt(down->rect().center().x(), down->rect().center().y()), down);
+
+    const double before = form_->edValue2->floatValue();
+    QVERIFY(down->actionInterface() != nullptr);
+    down->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(form_->edValue2->hasFocus());
+    QCOMPARE(form_->Panel.source, uConvPanel::Side::Two);
+    QCOMPARE(form_->edValue2->floatValue(), before - 1.0);
+}
+
+VOLTARIS_GUI_TEST_MAIN(TestPanelAccessibility)
 #include "PanelAccessibility_test.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of Qt's own texts in French: the value fields' context menu speaks French on an English
 // desktop, and a missing translation leaves Qt's English texts without stopping anything.
+#include "GuiTestFixture.h"
 #include "QtTranslation.h"
 #include "frmMain.h"
 #include "platform/RealSpinEdit.h"
@@ -14,6 +15,13 @@
 #include <QTimer>
 
 namespace {
+
+// The window's surroundings: its program folder is the test's own.
+TfmMainServices ServicesIn(const guitest::ProgramFolder& folder) {
+    TfmMainServices services;
+    services.exeName = folder.ExeName();
+    return services;
+}
 
 // The entries of the context menu the widget shows, as the user reads them: no accelerator mark,
 // no shortcut after the tab. The menu is read from a timer, since a widget may show it modally.
@@ -62,7 +70,8 @@ void TestQtTranslation::missingTranslation() {
     const QTemporaryDir empty;
     QVERIFY(!platform::InstallQtFrench(empty.path()));
     QVERIFY(!platform::InstallQtFrench(QString()));
-    TfmMain window;
+    const guitest::ProgramFolder folder;
+    TfmMain window(ServicesIn(folder));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(ContextMenuEntries(window.edValue1).contains(QStringLiteral("Copy")));
@@ -80,7 +89,8 @@ void TestQtTranslation::valueFieldMenuInFrench() {
     static const bool installed = platform::InstallQtFrench();
     QVERIFY2(installed, qPrintable(platform::QtTranslationsFolder()));
 
-    TfmMain window;
+    const guitest::ProgramFolder folder;
+    TfmMain window(ServicesIn(folder));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* widget = window.findChild<QWidget*>(field);
@@ -94,5 +104,5 @@ void TestQtTranslation::valueFieldMenuInFrench() {
     }
 }
 
-QTEST_MAIN(TestQtTranslation)
+VOLTARIS_GUI_TEST_MAIN(TestQtTranslation)
 #include "QtTranslation_test.moc"
