@@ -82,8 +82,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows' fonts are drawn with their metric-compatible Liberation stand-ins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The windows' fonts are drawn with their metric-compatible Liberation stand-ins; Qt's own texts
+# (the fields' right-click menu, standard buttons) are in French through its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 # "Lisez-moi" opens the read-me through xdg-open when it is there, in a window of its own if not.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

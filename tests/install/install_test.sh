@@ -62,7 +62,7 @@ staged)
     for file in bin/voltaris bin/voltaris-cli \
         share/applications/org.voltaris.Voltaris.desktop \
         share/metainfo/org.voltaris.Voltaris.metainfo.xml \
-        share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/org.voltaris.Voltaris.png \
+        share/icons/hicolor/{16x16,32x32,48x48,64x64,256x256}/apps/org.voltaris.Voltaris.png \
         share/doc/voltaris/A_Lire.txt share/doc/voltaris/LICENSE \
         share/man/man1/voltaris.1.gz share/man/man1/voltaris-cli.1.gz \
         share/bash-completion/completions/voltaris-cli; do
@@ -73,7 +73,7 @@ staged)
     desktop-file-validate "$root/share/applications/org.voltaris.Voltaris.desktop"
     appstreamcli validate --no-net "$root/share/metainfo/org.voltaris.Voltaris.metainfo.xml"
     # Each icon is a PNG of the size its folder names (width and height at bytes 16 to 23).
-    for size in 16 32 48 256; do
+    for size in 16 32 48 64 256; do
         icon="$root/share/icons/hicolor/${size}x${size}/apps/org.voltaris.Voltaris.png"
         header="$(od -An -tx1 -N24 "$icon" | tr -d ' \n')"
         expected="$(printf '89504e470d0a1a0a0000000d49484452%08x%08x' "$size" "$size")"
