@@ -25,7 +25,13 @@ RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
     : SpinLineEdit(parent, 1, clAqua), format_(format) {
     setFont(ToQFont(uLook::ValueFont));
 
+    // The caption lies outside the field's rectangle, where no child of the field could draw, so
+    // it is a sibling: the parent owns it and deletes it with the window, and a field destroyed on
+    // its own takes its caption with it (hidden at once, deleted once control returns to the
+    // event loop).
     caption_ = new QLabel(parent);
+    connect(this, &QObject::destroyed, caption_, &QWidget::hide);
+    connect(this, &QObject::destroyed, caption_, &QObject::deleteLater);
     caption_->setFont(ToQFont(uLook::CaptionFont));
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setLabelColor(clSilver);
@@ -35,10 +41,6 @@ RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
 
     QLineEdit::setText(
         QString::fromStdString(uConvPanel::FormatFieldNumber(0.0, precision_, format_)));
-}
-
-RealSpinEdit::~RealSpinEdit() {
-    delete caption_.data();
 }
 
 void RealSpinEdit::writeText(const QString& text) {
@@ -196,8 +198,10 @@ void RealSpinEdit::moveEvent(QMoveEvent* event) {
 void RealSpinEdit::changeEvent(QEvent* event) {
     SpinLineEdit::changeEvent(event);
     if (event->type() == QEvent::ParentChange && caption_) {
+        // The new parent owns the caption; a field taken out of every window hides its caption
+        // rather than letting it show as a window of its own.
         caption_->setParent(parentWidget());
-        caption_->show();
+        caption_->setVisible(parentWidget() != nullptr);
         placeCaption();
     }
 }

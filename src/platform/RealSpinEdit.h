@@ -19,7 +19,6 @@ public:
     // The caption label is created in `parent`, centred over the field, 8 px above its top.
     // The field starts with 0 written in `format`.
     explicit RealSpinEdit(QWidget* parent = nullptr, const numtext::NumberFormat& format = {});
-    ~RealSpinEdit() override;
 
     // Writes a text that differs from the current one (textChanged is raised before it returns);
     // the same text is left alone, with its caret and selection, and raises nothing.
@@ -74,7 +73,8 @@ private:
     void placeCaption();
     void toggleMinus();
 
-    // The label lives in the field's parent; it goes with the field.
+    // The label lives in the field's parent, which owns it; it goes when the field goes and
+    // follows it when it moves, is resized or changes parent.
     QPointer<QLabel> caption_;
     numtext::NumberFormat format_;
     int precision_ = 4;
