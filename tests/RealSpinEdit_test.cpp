@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Tests of the real-number spin field: the key filter, reading and writing the number, the change
-// event, the focus look and its order, stepping and the spin buttons.
+// event, the focus look and its order, stepping, the spin buttons, and the caption above the field.
 #include "RealSpinEdit.h"
 
 #include "GuiTestFixture.h"
@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QWheelEvent>
@@ -111,6 +112,9 @@ private slots:
     void spinButtonHoldRepeatsOnItsTimer();
     void spinButtonReleasedOffDoesNotStep();
     void captionSitsAboveTheField();
+    void captionFollowsTheField();
+    void captionGoesWithTheField();
+    void captionTakesNoFocusNorClick();
     void fieldLook();
 
 private:
@@ -584,6 +588,78 @@ void TestRealSpinEdit::captionSitsAboveTheField() {
     QVERIFY(std::abs(label->geometry().center().x() - panel.first->geometry().center().x()) <= 1);
     panel.first->move(30, 100);
     QCOMPARE(label->geometry().bottom() + 1, 100 - 8);
+}
+
+// The caption stays centred 8 px above the field, in whole pixels (the left half of an odd
+// remainder), whatever moves: the field, its width, the caption's text, or its parent.
+void TestRealSpinEdit::captionFollowsTheField() {
+    Panel panel;
+    platform::RealSpinEdit* field = panel.first;
+    QLabel* label = field->captionLabel();
+    const auto expected = [&] {
+        const QSize size = label->sizeHint();
+        return QRect(QPoint(field->x() + (field->width() - size.width()) / 2,
+                            field->y() - 8 - size.height()),
+                     size);
+    };
+    field->setLabelCaption(QStringLiteral("Valeur à convertir"));
+    QCOMPARE(label->geometry(), expected());
+    field->move(40, 120);
+    QCOMPARE(label->geometry(), expected());
+    field->resize(200, 41);
+    QCOMPARE(label->geometry(), expected());
+    field->setGeometry(5, 70, 151, 41);
+    QCOMPARE(label->geometry(), expected());
+    const int shortWidth = label->width();
+    field->setLabelCaption(QStringLiteral("Valeur convertie (sans erreur)"));
+    QVERIFY(label->width() > shortWidth);
+    QCOMPARE(label->geometry(), expected());
+
+    QWidget other(&panel.window);
+    other.setGeometry(0, 0, 300, 200);
+    other.show();
+    field->setParent(&other);
+    QCOMPARE(label->parentWidget(), &other);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->geometry(), expected());
+}
+
+// The window owns the caption; a field destroyed on its own, or taken out of every window, takes
+// its caption out of sight with it.
+void TestRealSpinEdit::captionGoesWithTheField() {
+    Panel panel;
+    QPointer<QLabel> label = panel.first->captionLabel();
+    QCOMPARE(label->parent(), &panel.window);
+    delete panel.first;
+    panel.first = nullptr;
+    QVERIFY(label.isNull() || label->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(label.isNull());
+
+    std::unique_ptr<platform::RealSpinEdit> field(panel.second);
+    QPointer<QLabel> orphan = field->captionLabel();
+    field->setParent(nullptr);
+    QCOMPARE(orphan->parentWidget(), nullptr);
+    QVERIFY(!orphan->isVisible());
+    QVERIFY(!orphan->isWindow() || orphan->isHidden());
+    field.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(orphan.isNull());
+}
+
+// A click on the caption reaches the window beneath it, and the caption is never in the way of the
+// focus.
+void TestRealSpinEdit::captionTakesNoFocusNorClick() {
+    Panel panel;
+    panel.first->setLabelCaption(QStringLiteral("Valeur à convertir"));
+    QLabel* label = panel.first->captionLabel();
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(panel.window.childAt(label->geometry().center()) != label);
+    QVERIFY(panel.start->hasFocus());
+    QTest::keyClick(panel.start, Qt::Key_Tab);
+    QVERIFY(panel.first->hasFocus());
+    QTest::keyClick(panel.first, Qt::Key_Tab);
+    QVERIFY(panel.second->hasFocus());
 }
 
 void TestRealSpinEdit::fieldLook() {
