@@ -97,6 +97,10 @@ void RealSpinEdit::spin(int steps) {
     stepBy(steps);
 }
 
+// The caption is sized to its text and centred in whole pixels, the odd pixel to the right. A label
+// as wide as the field centred by its own alignment would centre the text's fractional width and
+// land one pixel off for most captions; a layout cannot hold it either, as the window places its
+// controls by coordinates. So the field places it whenever it moves, is resized or changes parent.
 void RealSpinEdit::placeCaption() {
     if (!caption_) {
         return;
