@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(SameBits(again, result) && ConvDone == done && ConvError == error);
 
     // One step on its own, from clear flags: it always reports that it ran, and either gives a
-    // finite result or fails with its fallback.
+    // finite result or fails with its fallback. A step built on another (DeviationToVrms on
+    // DbuToVrms) may carry the inner fallback 0 through a product, and give -0: equal, not the same
+    // bits.
     const Step& step = Steps[input.Byte() % std::size(Steps)];
     const auto b = input.Raw<double>();
     const auto c = input.Raw<double>();
@@ -100,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConvError = false;
     const double stepResult = step.run(x, b, c, d);
     FUZZ_CHECK(ConvDone);
-    FUZZ_CHECK(ConvError ? SameBits(stepResult, step.fallback) : std::isfinite(stepResult));
+    FUZZ_CHECK(ConvError ? stepResult == step.fallback : std::isfinite(stepResult));
     return 0;
 }

@@ -226,15 +226,19 @@ bool IniDocument::setValue(QStringView section, QStringView key, QStringView val
 }
 
 QString IniDocument::decode(const QByteArray& raw) const {
+    // Each line is decoded on its own, so a U+FEFF at its start is a character of the line (a key
+    // may begin with one), never a byte-order mark to drop: dropped, it would not read back.
+    constexpr auto flags =
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     switch (encoding_) {
     case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(raw);
+        return QStringDecoder(QStringDecoder::Utf16LE, flags).decode(raw);
     case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless).decode(raw);
+        return QStringDecoder(QStringDecoder::Utf16BE, flags).decode(raw);
     case Encoding::Utf8:
         break;
     }
-    return QString::fromUtf8(raw);
+    return QStringDecoder(QStringDecoder::Utf8, flags).decode(raw);
 }
 
 QByteArray IniDocument::encode(QStringView text) const {

@@ -31,7 +31,7 @@ constexpr qsizetype MaxValueLength = 2047;
 // How long a read waits for a writer's lock before it reads anyway, and a write in place for the
 // lock before it gives up: another instance holds it for milliseconds; anyone holding it longer
 // must not keep the program from starting or from closing.
-constexpr auto ReadLockWait = std::chrono::milliseconds(500);
+constexpr auto ReadLockWait = std::chrono::milliseconds(200);
 constexpr auto WriteLockWait = std::chrono::seconds(2);
 
 // A descriptor closed with its owner.
