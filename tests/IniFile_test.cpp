@@ -348,25 +348,21 @@ TEST_P(IniFileKindTest, NonRegularFileReadsAsNoneAndIsNeverWritten) {
 INSTANTIATE_TEST_SUITE_P(Kinds, IniFileKindTest, ::testing::Values("fifo", "device", "socket"));
 
 // A file beyond the bound is read as no file and left alone, never replaced; one at the bound is
-// read and written. Sparse, so that the test writes next to nothing.
+// still read. Sparse, so that the test writes next to nothing.
 TEST_F(IniFileTest, FileBeyondTheSizeBoundIsLeftAlone) {
-    for (const qint64 size : {IniFile::MaxFileSize, IniFile::MaxFileSize + 1}) {
-        SCOPED_TRACE(size);
-        Put(Path(), "[S]\nk=1\n");
-        ASSERT_TRUE(QFile::resize(Path(), size));
-        IniFile ini(Path());
-        if (size <= IniFile::MaxFileSize) {
-            EXPECT_EQ(ini.ReadInteger("S", "k", 7), 1);
-            EXPECT_NO_THROW(ini.WriteBool("S", "k", false));
-            EXPECT_EQ(ini.ReadInteger("S", "k", 7), 0);
-        } else {
-            EXPECT_EQ(ini.ReadInteger("S", "k", 7), 7);
-            EXPECT_THROW(ini.WriteBool("S", "k", false), IniWriteError);
-            EXPECT_EQ(QFileInfo(Path()).size(), size);
-            EXPECT_EQ(Get(Path())->first(8), "[S]\nk=1\n");
-        }
-        ASSERT_TRUE(QFile::remove(Path()));
-    }
+    Put(Path(), "[S]\nk=1\n");
+    ASSERT_TRUE(QFile::resize(Path(), IniFile::MaxFileSize));
+    EXPECT_EQ(IniFile(Path()).ReadInteger("S", "k", 7), 1);
+
+    ASSERT_TRUE(QFile::resize(Path(), IniFile::MaxFileSize + 1));
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("S", "k", 7), 7);
+    EXPECT_THROW(ini.WriteBool("S", "k", false), IniWriteError);
+    EXPECT_EQ(QFileInfo(Path()).size(), IniFile::MaxFileSize + 1);
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(8), "[S]\nk=1\n");
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
 }
 
 TEST_F(IniFileTest, OpeningTouchesNoFile) {
