@@ -10,9 +10,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // A reader that went away (`voltaris-cli ... | head -c0`) makes the write fail with EPIPE
-    // instead of killing the tool, so that it ends with exit code 1 and says why.
-    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     // A reader that went away (`voltaris-cli ... | head -c0`) makes the write fail with EPIPE
     // instead of killing the tool, so that it ends with exit code 1 and says why.

@@ -29,10 +29,14 @@ bool Replay(const std::filesystem::path& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Whole paths first: a target may change the working folder (the tool's runs do).
+    std::vector<std::filesystem::path> paths;
+    for (int i = 1; i < argc; ++i) {
+        paths.push_back(std::filesystem::absolute(argv[i]));
+    }
     int inputs = 0;
     bool readable = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path(argv[i]);
+    for (const std::filesystem::path& path : paths) {
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
                 if (entry.is_regular_file()) {
