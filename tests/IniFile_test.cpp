@@ -207,13 +207,13 @@ TEST_F(IniFileTest, Utf16OddLengthSavesReadBackAndDoNotGrow) {
         IniFile ini(Path());
         ini.WriteBool("UserPrefs", "WriteTest", true);
         ini.WriteInteger("UserPrefs", "Value1precision", 6);
-        ini.WriteFloat("UserPrefs", "Value1", 0.5);
+        ini.WriteFloat("UserPrefs", "Value1", 0.5, {});
     };
     save();
     const std::optional<QByteArray> first = Get(Path());
     const IniFile ini(Path());
     EXPECT_EQ(ini.ReadInteger("UserPrefs", "Value1precision", 4), 6);
-    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0), 0.5);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0, {}), 0.5);
     EXPECT_EQ(ini.ReadString("O", "x"), QStringLiteral("1"));
     save();
     EXPECT_EQ(Get(Path()), first);
