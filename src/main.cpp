@@ -15,6 +15,10 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // From the first instruction on, an end-of-program signal is remembered rather than killing the
+    // program with nothing saved; it is acted on once the window exists (below).
+    platform::TerminationSignals::CatchFromNow();
+
     // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -28,7 +32,6 @@ int main(int argc, char* argv[]) {
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
 
-    // Caught from here on; the close they ask for waits for the event loop.
     platform::TerminationSignals terminationSignals;
 
     const auto window = std::make_unique<TfmMain>();
@@ -47,6 +50,12 @@ int main(int argc, char* argv[]) {
                      });
 #endif
 
+    // The hand-over: what came while the program started closes the window the normal way, saving,
+    // before it is ever shown; what comes from now on reaches CloseWindow through the event loop.
+    // A close refused (the save failed and said so) leaves the window to be shown as usual.
+    if (terminationSignals.handOver() != 0 && window->CloseWindow()) {
+        return 0;
+    }
     window->show();
     QApplication::exec();
     return 0;

@@ -12,13 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +177,17 @@ const WriteCase WriteCases[] = {
      Utf16LE(u"[T]\nb=1\n[S]\nk=v")},
     {"Utf16BE", Utf16BE(u"[S]\r\na=1\r\n"), "S", "b", "2", Utf16BE(u"[S]\r\na=1\r\nb=2\r\n")},
     {"Utf16LEMarkOnly", Utf16LE(u""), "S", "k", "v", Utf16LE(u"[S]\nk=v\n")},
+    // A new line never takes a bare CR just before an empty LF line: the two would read back as
+    // one CRLF, and the blank line would be gone.
+    {"CrBeforeBlankLfLine", "[S]\ra=1\n\n[T]\r", "S", "b", "2", "[S]\ra=1\nb=2\n\n[T]\r"},
+    {"CrBeforeBlankCrlfLine", "[S]\ra=1\n\r\n[T]\r", "S", "b", "2", "[S]\ra=1\nb=2\r\r\n[T]\r"},
+    {"Utf16BECrBeforeBlankLfLine", Utf16BE(u"[S]\ra=1\n\n"), "S", "b", "2",
+     Utf16BE(u"[S]\ra=1\nb=2\n\n")},
+    // Half a code unit at the end stays the last byte; what is added goes before it, aligned.
+    {"Utf16LEOddByteStaysLast", Utf16LE(u"[O]\r\nx=1") + "Z", "UserPrefs", "WriteTest", "1",
+     Utf16LE(u"[O]\r\nx=1\r\n[UserPrefs]\r\nWriteTest=1") + "Z"},
+    {"Utf16LEOddByteAfterEnding", Utf16LE(u"[S]\na=1\n") + "Z", "S", "a", "2",
+     Utf16LE(u"[S]\na=2\n") + "Z"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialect, IniFileWriteTest, ::testing::ValuesIn(WriteCases),
@@ -178,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(Dialect, IniFileWriteTest, ::testing::ValuesIn(WriteCas
 TEST_F(IniFileTest, Utf16LEReadsWholeCharacters) {
     Put(Path(), Utf16LE(u"[S]\r\nx=\u010a\u0d0a\r\n"));
     EXPECT_EQ(IniFile(Path()).ReadString("S", "x"), QString::fromUtf16(u"\u010a\u0d0a"));
+}
+
+// A UTF-16 file with an odd number of bytes: what is saved reads back, and saving the same values
+// again leaves the file as it was instead of growing it.
+TEST_F(IniFileTest, Utf16OddLengthSavesReadBackAndDoNotGrow) {
+    Put(Path(), Utf16LE(u"[O]\r\nx=1") + "Z");
+    const auto save = [&] {
+        IniFile ini(Path());
+        ini.WriteBool("UserPrefs", "WriteTest", true);
+        ini.WriteInteger("UserPrefs", "Value1precision", 6);
+        ini.WriteFloat("UserPrefs", "Value1", 0.5, {});
+    };
+    save();
+    const std::optional<QByteArray> first = Get(Path());
+    const IniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("UserPrefs", "Value1precision", 4), 6);
+    EXPECT_EQ(ini.ReadFloat("UserPrefs", "Value1", 1.0, {}), 0.5);
+    EXPECT_EQ(ini.ReadString("O", "x"), QStringLiteral("1"));
+    save();
+    EXPECT_EQ(Get(Path()), first);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->endsWith('Z'));
 }
 
 // --- Reads ----------------------------------------------------------------------------------
@@ -257,6 +298,71 @@ TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefaults) {
 
     const IniFile folder(dir_.path());
     EXPECT_EQ(folder.ReadInteger("S", "k", 7), 7);
+}
+
+// Only a regular file is a preferences file. A pipe would block the start for ever, a device
+// would be read without end: each reads as no file, is never written, and stays what it was. Run
+// in a child under an alarm, so that a read that blocks fails the test instead of hanging it.
+class IniFileKindTest : public IniFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IniFileKindTest, NonRegularFileReadsAsNoneAndIsNeverWritten) {
+    const std::string kind = GetParam();
+    const QByteArray name = QFile::encodeName(Path());
+    if (kind == "fifo") {
+        ASSERT_EQ(mkfifo(name.constData(), 0666), 0);
+    } else if (kind == "device") {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path()));
+    } else if (kind == "socket") {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(name.size(), static_cast<qsizetype>(sizeof(address.sun_path)));
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        close(fd);
+    }
+    const int code = InChild(
+        [&] {
+            IniFile ini(Path());
+            if (ini.ReadInteger("S", "k", 7) != 7) {
+                return 1;
+            }
+            try {
+                ini.WriteBool("S", "k", true);
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 2;
+        },
+        false, [] { alarm(10); });
+    EXPECT_EQ(code, 0) << "1: read as a file, 2: written, 214: blocked";
+    struct stat after {};
+    ASSERT_EQ(lstat(name.constData(), &after), 0);
+    EXPECT_EQ(kind == "fifo", S_ISFIFO(after.st_mode));
+    EXPECT_EQ(kind == "device", S_ISLNK(after.st_mode));
+    EXPECT_EQ(kind == "socket", S_ISSOCK(after.st_mode));
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniFileKindTest, ::testing::Values("fifo", "device", "socket"));
+
+// A file beyond the bound is read as no file and left alone, never replaced; one at the bound is
+// still read. Sparse, so that the test writes next to nothing.
+TEST_F(IniFileTest, FileBeyondTheSizeBoundIsLeftAlone) {
+    Put(Path(), "[S]\nk=1\n");
+    ASSERT_TRUE(QFile::resize(Path(), IniFile::MaxFileSize));
+    EXPECT_EQ(IniFile(Path()).ReadInteger("S", "k", 7), 1);
+
+    ASSERT_TRUE(QFile::resize(Path(), IniFile::MaxFileSize + 1));
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("S", "k", 7), 7);
+    EXPECT_THROW(ini.WriteBool("S", "k", false), IniWriteError);
+    EXPECT_EQ(QFileInfo(Path()).size(), IniFile::MaxFileSize + 1);
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(8), "[S]\nk=1\n");
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
 }
 
 TEST_F(IniFileTest, OpeningTouchesNoFile) {
@@ -556,6 +662,209 @@ TEST_F(IniFileTest, LockedFolderWithFullDiskKeepsTheOldFile) {
     EXPECT_EQ(code, 0) << "the write did not report the full disk";
     EXPECT_EQ(Get(file), before);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
+}
+
+// Sets fs.protected_regular for the life of the object, where the machine lets us, and puts the old
+// value back. At 2, opening another user's file in a sticky folder with O_CREAT is refused.
+class ProtectedRegular {
+public:
+    explicit ProtectedRegular(const QByteArray& value) {
+        old_ = Read();
+        set_ = old_ && Write(value) && Read() == value;
+    }
+    ProtectedRegular(const ProtectedRegular&) = delete;
+    ProtectedRegular& operator=(const ProtectedRegular&) = delete;
+    ~ProtectedRegular() {
+        if (set_) {
+            Write(*old_);
+        }
+    }
+    bool isSet() const { return set_; }
+
+private:
+    static constexpr const char* Path = "/proc/sys/fs/protected_regular";
+    static std::optional<QByteArray> Read() {
+        QFile file(QString::fromLatin1(Path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        return file.readAll().trimmed();
+    }
+    static bool Write(const QByteArray& value) {
+        QFile file(QString::fromLatin1(Path));
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') > 0 && file.flush();
+    }
+    std::optional<QByteArray> old_;
+    bool set_ = false;
+};
+
+// A shared sticky folder (mode 1777, as /tmp) holding a writable file of another user: renaming
+// over it is refused, so it is written in place; and under fs.protected_regular=2 it is opened
+// without O_CREAT, which that setting would refuse. The saver is "nobody", the file belongs to a
+// third user, the folder to root.
+class IniFileStickyTest : public IniFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IniFileStickyTest, AnotherUsersWritableFileIsWrittenInPlace) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give files to other users";
+    }
+    const ProtectedRegular setting(GetParam());
+    if (!setting.isSet()) {
+        GTEST_SKIP() << "fs.protected_regular cannot be set to " << GetParam() << " here";
+    }
+    const QString folder = Path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString file = folder + QStringLiteral("/conv.ini");
+    Put(file, "; theirs\n[S]\na=1\n");
+    const QByteArray fileName = QFile::encodeName(file);
+    ASSERT_EQ(chown(fileName.constData(), 65533, 65533), 0);
+    ASSERT_EQ(chmod(fileName.constData(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(fileName.constData(), &before), 0);
+
+    const int code = InChild(
+        [&] {
+            IniFile ini(file);
+            ini.WriteBool("S", "WriteTest", true);
+            ini.WriteString("S", "a", "2");
+            return ini.ReadString("S", "a") == QStringLiteral("2") ? 0 : 1;
+        },
+        true);
+    EXPECT_EQ(code, 0) << "102: the save failed";
+    EXPECT_EQ(Get(file), "; theirs\n[S]\na=2\nWriteTest=1\n");
+    struct stat after {};
+    ASSERT_EQ(stat(fileName.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 65533u);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtectedRegular, IniFileStickyTest, ::testing::Values("0", "2"));
+
+// A folder that refuses new files, with a writable file in it: the in-place write, as "nobody"
+// where root could create files anyway.
+class IniFileInPlaceTest : public IniFileTest {
+protected:
+    void SetUp() override {
+        IniFileTest::SetUp();
+        folder_ = Path(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        file_ = folder_ + QStringLiteral("/conv.ini");
+        Put(file_, "[S]\na=1\n");
+        ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(file_).constData(), 0666), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(folder_).constData(), 0555), 0);
+    }
+    void TearDown() override {
+        chmod(QFile::encodeName(folder_).constData(), 0755);
+        IniFileTest::TearDown();
+    }
+
+    int AsSaver(const std::function<int()>& work) const { return InChild(work, geteuid() == 0); }
+
+    // Whether another descriptor could take the file's lock now.
+    bool LockFree() const {
+        const int fd = open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
+        const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+        return free;
+    }
+
+    QString folder_;
+    QString file_;
+};
+
+// The lock is taken at the first write in place and held until the accessor goes, so that the
+// writes of one save come one after the other without another save in between.
+TEST_F(IniFileInPlaceTest, LockHeldFromFirstWriteToRelease) {
+    const int code = AsSaver([&] {
+        {
+            IniFile ini(file_);
+            if (!LockFree()) {
+                return 1;
+            }
+            ini.WriteString("S", "a", "2");
+            if (LockFree()) {
+                return 2;
+            }
+            ini.WriteString("S", "b", "3");
+            if (ini.ReadString("S", "b") != QStringLiteral("3")) {
+                return 3;
+            }
+        }
+        return LockFree() ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Get(file_), "[S]\na=2\nb=3\n");
+}
+
+// A lock that another program holds is waited for, for a while: released soon, the save goes on;
+// held for ever, the save gives up and leaves the file alone instead of hanging.
+TEST_F(IniFileInPlaceTest, WaitsForAnotherLockButNotForEver) {
+    const int holder = open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const int refused = AsSaver([&] {
+        try {
+            IniFile(file_).WriteString("S", "a", "2");
+        } catch (const IniWriteError&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(refused, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(Get(file_), "[S]\na=1\n");
+
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        flock(holder, LOCK_UN);
+    });
+    const int saved = AsSaver([&] {
+        IniFile(file_).WriteString("S", "a", "3");
+        return 0;
+    });
+    release.join();
+    close(holder);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(Get(file_), "[S]\na=3\n");
+}
+
+// Two programs saving at once, each entry by entry with values of other lengths: the file always
+// ends as whole lines, each entry once, never two lines run together or old text left behind.
+TEST_F(IniFileInPlaceTest, TwoSavesAtOnceLeaveWholeLines) {
+    const auto saver = [&](char letter, int length) {
+        return [this, letter, length] {
+            for (int round = 0; round < 20; ++round) {
+                IniFile ini(file_);
+                for (int k = 0; k < 5; ++k) {
+                    const int size = 1 + (length * (round + k)) % 40;
+                    ini.WriteString("S", QStringLiteral("k%1").arg(k),
+                                    QString(size, QLatin1Char(letter)));
+                }
+            }
+            return 0;
+        };
+    };
+    int codeA = -1;
+    std::thread other([&] { codeA = AsSaver(saver('A', 7)); });
+    const int codeB = AsSaver(saver('B', 13));
+    other.join();
+    EXPECT_EQ(codeA, 0);
+    EXPECT_EQ(codeB, 0);
+    const std::optional<QByteArray> text = Get(file_);
+    ASSERT_TRUE(text);
+    const std::regex whole("\\[S\\]\na=1\n(k[0-4]=(A+|B+)\n){5}");
+    EXPECT_TRUE(std::regex_match(text->toStdString(), whole)) << text->toStdString();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(text->count(QStringLiteral("\nk%1=").arg(k).toUtf8()), 1) << k;
+    }
 }
 
 // A file that may be written but not read: replacing it would keep only the new entry, so the

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The whole program's life: a copy of the real executable started in a folder of its own and asked
-// to end by a signal, as a desktop session or a terminal asks. It must close its window the normal
-// way, save its preferences beside itself and end with exit code 0.
+// to end by a signal, as a desktop session or a terminal asks, at moments from its very first
+// instruction to long after its window is up. It must close its window the normal way, save its
+// preferences beside itself and end with exit code 0.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -37,6 +40,23 @@ std::uint64_t CaughtSignals(qint64 pid) {
     return 0;
 }
 
+// Waits, polling closely, until the process catches the signal: the earliest moment the program
+// can act on it, before any of its own work.
+bool WaitUntilCaught(qint64 pid, int signalNumber) {
+    const std::uint64_t bit = std::uint64_t{1} << (signalNumber - 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((CaughtSignals(pid) & bit) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+const QByteArray FirstRunFile("[UserPrefs]\nWriteTest=1\nValue1precision=4\nValue2precision=4\n"
+                              "Value1Index=0\nValue2Index=0\nValue1=1\n");
+
 } // namespace
 
 class TestMain : public QObject {
@@ -51,26 +71,34 @@ void TestMain::signalClosesAndSaves_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QByteArray>("before"); // empty: no file
     QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("delayMs"); // after the signal is first caught
 
-    QTest::newRow("SIGTERM, first run")
-        << SIGTERM << QByteArray()
-        << QByteArray("[UserPrefs]\nWriteTest=1\nValue1precision=4\nValue2precision=4\n"
-                      "Value1Index=0\nValue2Index=0\nValue1=1\n");
+    // While the program starts: before the application object, while the window is built, as it
+    // is shown. A signal then is remembered and honoured once the window exists.
+    for (const int delay : {0, 1, 2, 5, 10, 20, 50, 100, 200}) {
+        QTest::addRow("SIGTERM %d ms into the start", delay)
+            << SIGTERM << QByteArray() << FirstRunFile << delay;
+    }
+    // Once the window is up.
+    QTest::newRow("SIGTERM, first run") << SIGTERM << QByteArray() << FirstRunFile << 1000;
     QTest::newRow("SIGINT, stored values")
         << SIGINT
         << QByteArray("; mine\n[UserPrefs]\nValue1precision=260\nValue1Index=0x0A\nValue1=0.5\n")
         << QByteArray("; mine\n[UserPrefs]\nValue1precision=4\nValue1Index=10\nValue1=0.5\n"
-                      "WriteTest=1\nValue2precision=4\nValue2Index=0\n");
+                      "WriteTest=1\nValue2precision=4\nValue2Index=0\n")
+        << 1000;
     QTest::newRow("SIGHUP, out-of-range unit")
         << SIGHUP << QByteArray("[UserPrefs]\r\nWriteTest=1\r\nValue2Index=200\r\n")
         << QByteArray("[UserPrefs]\r\nWriteTest=1\r\nValue2Index=0\r\nValue1precision=4\r\n"
-                      "Value2precision=4\r\nValue1Index=0\r\nValue1=1\r\n");
+                      "Value2precision=4\r\nValue1Index=0\r\nValue1=1\r\n")
+        << 1000;
 }
 
 void TestMain::signalClosesAndSaves() {
     QFETCH(int, signalNumber);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
+    QFETCH(int, delayMs);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -100,9 +128,10 @@ void TestMain::signalClosesAndSaves() {
     process.start(exe, {});
     QVERIFY(process.waitForStarted());
 
-    // Once the signal is caught, it waits for the event loop; before, it would kill the process.
-    const std::uint64_t bit = std::uint64_t{1} << (signalNumber - 1);
-    QTRY_VERIFY_WITH_TIMEOUT((CaughtSignals(process.processId()) & bit) != 0, 20000);
+    // Before the program catches it, the signal would kill the process before its first
+    // instruction, which nothing inside the program can prevent.
+    QVERIFY(WaitUntilCaught(process.processId(), signalNumber));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signalNumber), 0);
 
     QVERIFY(process.waitForFinished(20000));

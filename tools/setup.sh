@@ -15,6 +15,12 @@ VOLTARIS_PACKAGES=(
     xvfb xauth dbus-daemon at-spi2-core
 )
 
+# The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang-14
+# only recommends.
+VOLTARIS_FUZZ_PACKAGES=(
+    clang libclang-rt-14-dev
+)
+
 voltaris_missing_packages() {
     local pkg
     for pkg in "$@"; do

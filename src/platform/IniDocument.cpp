@@ -134,10 +134,14 @@ IniDocument::IniDocument(const QByteArray& bytes) {
         at += eolLength;
         lineStart = at;
     }
-    if (lineStart < size) {
-        const QByteArray raw = bytes.sliced(lineStart);
+    // A UTF-16 text cut after half a code unit: that byte is no part of any line, and stays where
+    // it is, after everything, so that lines added later keep their own code units aligned.
+    const qsizetype end = size - (size - lineStart) % unit;
+    if (lineStart < end) {
+        const QByteArray raw = bytes.sliced(lineStart, end - lineStart);
         lines_.push_back({raw, {}, decode(raw)});
     }
+    tail_ = bytes.sliced(end);
     if (eol_.isEmpty()) {
         eol_ = encode(u"\n");
     }
@@ -149,7 +153,13 @@ QByteArray IniDocument::toBytes() const {
         bytes += line.raw;
         bytes += line.eol;
     }
+    bytes += tail_;
     return bytes;
+}
+
+QByteArray IniDocument::lineBytes(qsizetype index) const {
+    const Line& line = lines_.at(static_cast<std::size_t>(index));
+    return line.raw + line.eol;
 }
 
 std::optional<QString> IniDocument::value(QStringView section, QStringView key) const {
@@ -207,25 +217,28 @@ bool IniDocument::setValue(QStringView section, QStringView key, QStringView val
     if (sectionLine >= 0) {
         // After the last entry, so that blank lines and comments that lead into the next section
         // stay with it.
-        insertLineAfter(lastEntryLine, entry);
+        insertLine(lastEntryLine + 1, entry);
     } else {
-        const auto last = static_cast<qsizetype>(lines_.size()) - 1;
-        insertLineAfter(last, Joined({u"[", section, u"]"}));
-        insertLineAfter(last + 1, entry);
+        insertLine(lineCount(), Joined({u"[", section, u"]"}));
+        insertLine(lineCount(), entry);
     }
     return true;
 }
 
 QString IniDocument::decode(const QByteArray& raw) const {
+    // Each line is decoded on its own, so a U+FEFF at its start is a character of the line (a key
+    // may begin with one), never a byte-order mark to drop: dropped, it would not read back.
+    constexpr auto flags =
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     switch (encoding_) {
     case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless).decode(raw);
+        return QStringDecoder(QStringDecoder::Utf16LE, flags).decode(raw);
     case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless).decode(raw);
+        return QStringDecoder(QStringDecoder::Utf16BE, flags).decode(raw);
     case Encoding::Utf8:
         break;
     }
-    return QString::fromUtf8(raw);
+    return QStringDecoder(QStringDecoder::Utf8, flags).decode(raw);
 }
 
 QByteArray IniDocument::encode(QStringView text) const {
@@ -242,15 +255,24 @@ QByteArray IniDocument::encode(QStringView text) const {
     return text.toUtf8();
 }
 
-void IniDocument::insertLineAfter(qsizetype index, const QString& text) {
+void IniDocument::insertLine(qsizetype position, const QString& text) {
     Line line{encode(text), eol_, text};
     // A last line without an ending gets one, and the added line takes its place as the unended
     // last line: nothing is glued onto it, and the file keeps ending the way it did.
-    if (index >= 0 && lines_[index].eol.isEmpty()) {
-        lines_[index].eol = eol_;
+    if (position > 0 && lines_[static_cast<std::size_t>(position - 1)].eol.isEmpty()) {
+        lines_[static_cast<std::size_t>(position - 1)].eol = eol_;
         line.eol.clear();
     }
-    lines_.insert(lines_.begin() + index + 1, std::move(line));
+    // A bare CR just before an empty line ended by LF would read back as one CRLF, and the blank
+    // line would be gone: the added line then ends as its neighbour does.
+    const QByteArray lf = encode(u"\n");
+    if (position < lineCount() && line.eol == encode(u"\r")) {
+        const Line& next = lines_[static_cast<std::size_t>(position)];
+        if (next.raw.isEmpty() && next.eol.startsWith(lf)) {
+            line.eol = lf;
+        }
+    }
+    lines_.insert(lines_.begin() + position, std::move(line));
 }
 
 } // namespace platform

@@ -22,8 +22,14 @@ public:
     // otherwise. CRLF, LF and CR all end a line; the last line may lack an ending.
     explicit IniDocument(const QByteArray& bytes = {});
 
-    // The file's bytes again: the mark, then each line with its own ending.
+    // The file's bytes again: the mark, then each line with its own ending, then a dangling last
+    // byte of a UTF-16 text with an odd number of bytes, which stays the last byte.
     QByteArray toBytes() const;
+
+    // The lines as they stand, each with its ending (the unended last line without one); the mark
+    // and a dangling byte are no line. Read back from toBytes(), the same lines come again.
+    qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
+    QByteArray lineBytes(qsizetype index) const;
 
     // The value of `key` in `section` with one pair of matching outer quotes (" or ') removed;
     // nothing when the section or the entry is missing.
@@ -45,11 +51,13 @@ private:
 
     QString decode(const QByteArray& raw) const;
     QByteArray encode(QStringView text) const;
-    void insertLineAfter(qsizetype index, const QString& text);
+    // Inserts at `position` (0 to lineCount()).
+    void insertLine(qsizetype position, const QString& text);
 
     Encoding encoding_ = Encoding::Utf8;
     QByteArray mark_; // the byte-order mark as found, empty when there was none
     QByteArray eol_;  // ending of added lines: the file's first one, else the platform's
+    QByteArray tail_; // the odd last byte of a UTF-16 text, kept as the file's last byte
     std::vector<Line> lines_;
 };
 

@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::array CaughtSignals{SIGTERM, SIGINT, SIGHUP};
 
-// The writing end of the pipe, the only thing the handler touches.
+// The writing end of the pipe, the only thing the handler touches; -1 while nothing is caught.
 volatile std::sig_atomic_t WriteFd = -1;
+int ReadFd = -1;
+bool InstanceAlive = false;
 
 std::array<struct sigaction, CaughtSignals.size()> PreviousActions{};
 
@@ -33,18 +35,16 @@ extern "C" void OnTerminationSignal(int signalNumber) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+void TerminationSignals::CatchFromNow() {
     if (WriteFd != -1) {
-        throw std::logic_error("TerminationSignals: one instance at a time");
+        return;
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("TerminationSignals: no pipe");
     }
-    readFd_ = fds[0];
+    ReadFd = fds[0];
     WriteFd = fds[1];
-    notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -55,6 +55,14 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     }
 }
 
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+    if (InstanceAlive) {
+        throw std::logic_error("TerminationSignals: one instance at a time");
+    }
+    CatchFromNow();
+    InstanceAlive = true;
+}
+
 TerminationSignals::~TerminationSignals() {
     for (std::size_t i = 0; i < CaughtSignals.size(); ++i) {
         ::sigaction(CaughtSignals[i], &PreviousActions[i], nullptr);
@@ -63,14 +71,26 @@ TerminationSignals::~TerminationSignals() {
     const int writeFd = WriteFd;
     WriteFd = -1;
     ::close(writeFd);
-    ::close(readFd_);
+    ::close(ReadFd);
+    ReadFd = -1;
+    InstanceAlive = false;
 }
 
-void TerminationSignals::readPipe() {
+int TerminationSignals::handOver() {
+    const int pending = drainPipe();
+    if (notifier_ == nullptr) {
+        // Level-triggered: a signal that comes between the drain and here is seen at once.
+        notifier_ = new QSocketNotifier(ReadFd, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+    }
+    return pending;
+}
+
+int TerminationSignals::drainPipe() const {
     std::array<unsigned char, 64> bytes{};
     int last = 0;
     for (;;) {
-        const auto count = ::read(readFd_, bytes.data(), bytes.size());
+        const auto count = ::read(ReadFd, bytes.data(), bytes.size());
         if (count > 0) {
             last = bytes[static_cast<std::size_t>(count) - 1];
             continue;
@@ -78,9 +98,12 @@ void TerminationSignals::readPipe() {
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        break; // empty (EAGAIN) or closed
+        return last; // empty (EAGAIN) or closed
     }
-    if (last != 0) {
+}
+
+void TerminationSignals::readPipe() {
+    if (const int last = drainPipe(); last != 0) {
         emit received(last);
     }
 }

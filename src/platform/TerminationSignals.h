@@ -9,26 +9,38 @@ class QSocketNotifier;
 
 namespace platform {
 
-// While an instance lives, the three signals are caught; the handler only writes the signal's
-// number into a pipe, whose reading end the event loop watches. One instance at a time.
+// The three signals are caught from CatchFromNow() (the first thing the program does) until the
+// instance goes; the handler only writes the signal's number into a pipe. Nothing is emitted until
+// handOver(): a signal that came before is remembered, never lost to a receiver not yet connected.
+// One instance at a time.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
 public:
+    // Installs the handlers and the pipe, without Qt: safe before the application object exists.
+    // Calling it again changes nothing.
+    static void CatchFromNow();
+
+    // Catches the signals, if CatchFromNow() has not done it yet.
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override; // puts the previous handlers back
 
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+    // Gives the number of the last signal that came so far (0 for none), and from now on emits
+    // `received` from the event loop for every later one. Call it once whoever must act on the
+    // signals is connected; what it returns is for the caller to act on itself.
+    int handOver();
+
 signals:
     // Once for the signals that arrived since the event loop last looked; the last one's number.
     void received(int signalNumber);
 
 private:
+    int drainPipe() const; // the last number in the pipe, 0 when it was empty
     void readPipe();
 
-    int readFd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };
 
