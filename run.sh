@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in build/, and starts the program.
+# Installs what the program needs, builds the program alone in build/, and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tools/setup.sh
 source "$root/tools/setup.sh"
 voltaris_install_packages "${VOLTARIS_PACKAGES[@]}"
-voltaris_build "$root"
+if [ -f "$root/build/CMakeCache.txt" ]; then
+    # A folder that test.sh configured keeps its tests: only the program is built below.
+    voltaris_configure "$root" "$root/build" VOLTARIS_BUILD_GUI=ON
+else
+    voltaris_configure "$root" "$root/build" VOLTARIS_BUILD_GUI=ON BUILD_TESTING=OFF \
+        VOLTARIS_BUILD_BENCHMARKS=OFF
+fi
+cmake --build "$root/build" -j "$(nproc)" --target voltaris
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 Voltaris est un programme à fenêtre, et aucun affichage n'est disponible (ni DISPLAY ni

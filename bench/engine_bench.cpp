@@ -9,9 +9,22 @@
 #include <cstdio>
 #include <string>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Whether the report goes to a terminal, which gets colours; a file or a pipe gets plain columns.
+bool OutputIsTerminal() {
+#if defined(_WIN32)
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
 
 constexpr std::array<const char*, uConv::UnitCount> UnitKeys = {
     "vrms", "vpp",  "vp",    "dbm50", "dbm600", "dbu",    "dbv",       "w4",      "w8",
@@ -48,8 +61,7 @@ void ConvertAllPairs(benchmark::State& state) {
 // The console report, followed by the slowest of the single pairs.
 class SlowestPairReporter : public benchmark::ConsoleReporter {
 public:
-    SlowestPairReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_Defaults : OO_Tabular) {}
+    SlowestPairReporter() : ConsoleReporter(OutputIsTerminal() ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {

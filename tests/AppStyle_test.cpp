@@ -5,6 +5,7 @@
 #include "AppStyle.h"
 
 #include "GuiTestFixture.h"
+#include "LoadedLibraries.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,15 +19,6 @@
 #include <memory>
 
 namespace {
-
-// Whether a library from Qt's image format plugins is mapped into this process.
-bool ImagePluginLoaded() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return maps.readAll().contains("/imageformats/");
-}
 
 // Every size the icon holds, as images, for comparison.
 QList<QImage> Pictures(const QIcon& icon) {
@@ -54,7 +46,11 @@ private slots:
         auto* button = bar.findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(button != nullptr);
         QVERIFY(!button->property("icon").value<QIcon>().isNull());
-        QVERIFY(!ImagePluginLoaded());
+        const std::optional<bool> pluginLoaded = LibraryLoaded("/imageformats/");
+        if (!pluginLoaded) {
+            QSKIP("this system does not list the libraries of a process");
+        }
+        QVERIFY(!*pluginLoaded);
     }
 
     void overflowArrowIsTheStylesOwn_data() {

@@ -4,6 +4,7 @@
 #include "ArrowIndicator.h"
 
 #include "GuiTestFixture.h"
+#include "LoadedLibraries.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -54,9 +55,11 @@ private slots:
 void TestArrowIndicator::readsNoImagePlugin() {
     platform::ArrowIndicator arrow;
     QVERIFY(!arrow.currentFrame().isNull());
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    QVERIFY(maps.open(QIODevice::ReadOnly));
-    QVERIFY(!maps.readAll().contains("/imageformats/"));
+    const std::optional<bool> pluginLoaded = LibraryLoaded("/imageformats/");
+    if (!pluginLoaded) {
+        QSKIP("this system does not list the libraries of a process");
+    }
+    QVERIFY(!*pluginLoaded);
 }
 
 void TestArrowIndicator::frames_data() {

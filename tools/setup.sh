@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, and only those that are missing.
-# Sourced by run.sh and test.sh; apt-get runs (through sudo when not root) only when something is missing.
+# Installs the Debian packages that building and testing need, and only those that are missing, and
+# configures the build folder. Sourced by run.sh, test.sh and .ci/run; apt-get runs (through sudo
+# when not root) only when something is missing.
 
+# What the program needs, to build it and to run it.
 VOLTARIS_PACKAGES=(
-    g++ cmake make pkgconf
+    g++ cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation
-    # Installation and packaging: the desktop's validators, what the Debian package is made with
-    # (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
+)
+# What the tests and the benchmarks add.
+VOLTARIS_TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # Installation and packaging tests: the desktop's validators, what the Debian package is made
+    # with (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
     desktop-file-utils appstream dpkg-dev file lintian
     # Qt's own texts in French, which the program loads at start.
     qt6-translations-l10n
     xvfb xauth dbus-daemon at-spi2-core
+)
+# What CI adds: the second compiler that the Qt-free code is built with.
+VOLTARIS_CI_PACKAGES=(
+    clang
 )
 
 # The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang-14
@@ -49,11 +58,25 @@ voltaris_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures build/ once, then builds what changed.
-voltaris_build() {
-    local root="$1"
-    if [ ! -f "$root/build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configures the build folder ($2) of the sources ($1) with the switches that follow (NAME=VALUE),
+# only when it has no configuration yet or one of them has another value, so that an unchanged
+# folder is not configured again. A new folder is made for Ninja, which runs no moc step when
+# nothing changed; an existing one keeps its generator.
+voltaris_configure() {
+    local root="$1" build="$2"
+    shift 2
+    local cache="$build/CMakeCache.txt" setting needed=0 args=()
+    [ -f "$cache" ] || needed=1
+    for setting in "$@"; do
+        args+=("-D$setting")
+        if [ "$needed" -eq 0 ] && ! grep -qx "${setting%%=*}:[A-Z]*=${setting#*=}" "$cache"; then
+            needed=1
+        fi
+    done
+    [ "$needed" -eq 1 ] || return 0
+    local generator=()
+    if [ ! -f "$cache" ] && command -v ninja >/dev/null 2>&1; then
+        generator=(-G Ninja)
     fi
-    cmake --build "$root/build" -j "$(nproc)"
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}"
 }

@@ -3,16 +3,21 @@
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
+#include <QtGlobal>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
+#if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace platform {
+
+#if defined(Q_OS_UNIX)
 
 namespace {
 
@@ -107,5 +112,18 @@ void TerminationSignals::readPipe() {
         emit received(last);
     }
 }
+
+#else
+
+// No POSIX signals here: the program still ends the normal way through the close box and the
+// session's end, which Qt reports itself. A console's Ctrl+C (SetConsoleCtrlHandler on Windows)
+// would be caught here.
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
+
+TerminationSignals::~TerminationSignals() = default;
+
+void TerminationSignals::readPipe() {}
+
+#endif
 
 } // namespace platform

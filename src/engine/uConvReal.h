@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The arithmetic of the conversion steps: the working type Real and the functions the steps need
+// of it, in one of three forms chosen when the engine is compiled (see uConvReal.cpp).
+#pragma once
+
+#include <cfloat>
+
+// The form of the arithmetic. Where long double is the x87 80-bit format, the engine's own
+// table-driven exponential and logarithms; where long double is otherwise wider than a double
+// (AArch64 Linux, or the x87 format with VOLTARIS_ENGINE_STANDARD_FUNCTIONS defined), the
+// standard functions of long double; where it is a double (MSVC, Apple Silicon, or
+// -mlong-double-64), a double-double significand with an exponent of its own.
+#if LDBL_MANT_DIG > DBL_MANT_DIG && !defined(VOLTARIS_ENGINE_DOUBLE_ONLY)
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && !defined(VOLTARIS_ENGINE_STANDARD_FUNCTIONS)
+#define VOLTARIS_ENGINE_X87_KERNELS 1
+#else
+#define VOLTARIS_ENGINE_LONG_DOUBLE_LIBRARY 1
+#endif
+#else
+#define VOLTARIS_ENGINE_DOUBLE_DOUBLE 1
+#endif
+
+namespace uConv::real {
+
+#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
+
+// A number as (Hi + Lo) × 2^Exp: Hi in [1, 2) in magnitude (or zero, an infinity, not-a-number,
+// with Exp 0), Lo at most half a unit in Hi's last place. About 106 bits of significand, so that
+// every step is nearly exact before its one rounding to a double, and the exponent range of the
+// 80-bit format, so that an intermediate such as v² or p × r fails exactly where the 80-bit
+// arithmetic fails and nowhere else: the steps give the same flags on every platform.
+struct Wide {
+    double Hi = 0;
+    double Lo = 0;
+    int Exp = 0;
+
+    constexpr Wide() = default;
+    constexpr Wide(double hi, double lo, int exp) : Hi(hi), Lo(lo), Exp(exp) {}
+    // Implicit, as a double converts to long double, so that the steps read the same on every
+    // form of the arithmetic.
+    Wide(double d); // NOLINT(google-explicit-constructor)
+
+    Wide& operator*=(const Wide& other);
+};
+
+Wide operator-(const Wide& a);
+Wide operator+(const Wide& a, const Wide& b);
+Wide operator-(const Wide& a, const Wide& b);
+Wide operator*(const Wide& a, const Wide& b);
+Wide operator/(const Wide& a, const Wide& b);
+bool operator==(const Wide& a, const Wide& b);
+bool operator<(const Wide& a, const Wide& b);
+
+using Real = Wide;
+
+#else
+
+using Real = long double;
+
+#endif
+
+// The constants of the steps, each the nearest value of the working type to what it names (0.6
+// rounded to the working type before its root).
+extern const Real Sqrt2;
+extern const Real Sqrt06;
+extern const Real OneMilliwatt;
+extern const Real NearOne;
+// 5.0E-324, below which the logarithm refuses its argument.
+extern const Real LogFloor;
+
+// The result rounded to a double, to nearest.
+double ToDouble(const Real& a);
+bool IsInfinite(const Real& a);
+Real Magnitude(const Real& a);
+// The square root of a non-negative a.
+Real SquareRoot(const Real& a);
+// e^(ln 10 × x ÷ n) for n = 20 (a level in dB of voltage) or 10 (of power); an infinity where it
+// leaves the working type's range.
+Real TenToThe(double x, int n);
+// Base-10 logarithms of a positive u, and of 1 + y for |y| < 0.1 (y keeps its small digits).
+Real Log10(const Real& u);
+Real Log10Of1p(const Real& y);
+
+} // namespace uConv::real
