@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The application object's standard error report: errors escaping event handlers are caught where
 // events are delivered, shown with the title and full-stop rules, and the program goes on.
-#include "platform/Application.h"
+#include "Application.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

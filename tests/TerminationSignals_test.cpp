@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The end-of-program signals: each reaches the event loop as a Qt signal, never inside the signal
 // handler, only after the hand-over, none lost before it; the previous handlers come back.
-#include "platform/TerminationSignals.h"
+#include "TerminationSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every pair over a spread of values against the same chains in 113-bit arithmetic: the engine
-// must give the reference's flags and come within one unit in the last place of its value.
+// must give the reference's flags and come within one unit in the last place of its value, in
+// whichever form of its arithmetic it was built (80-bit, long double library, double-double).
 #include "QuadReference.h"
 #include "uConv.h"
 
@@ -140,6 +141,13 @@ bool LogarithmOfAQuotient(uConv::UnitIndex to) {
 // of 2^-60 in the logarithm's argument, times 20 / ln 10.
 constexpr double CancellationNoise = 7.5E-18;
 
+// The largest distance from the exact value, in units of the last place, that any result may
+// have (levels near zero aside). Every form of the arithmetic carries some ten bits beyond a
+// double's to the one rounding at the end of a step, so a result is the nearest double unless the
+// exact value lies within a hair of a midpoint: 0.501 ulp at worst as measured on x86-64 in each
+// form, held here so that a change that gives up some of that margin shows at once.
+constexpr double WorstDistance = 0.51;
+
 bool WithinOneUlp(double value, Quad exact) {
     const auto nearest = static_cast<double>(exact);
     if (value == nearest) {
@@ -262,6 +270,7 @@ TEST(ConvertValueAccuracy, EveryPairWithinOneUlpOfTheReference) {
         ADD_FAILURE() << text.str();
     }
     EXPECT_TRUE(mismatches.empty()) << mismatches.size() << " conversions disagree";
+    EXPECT_LE(worstUlps, WorstDistance) << worstCase;
 }
 
 } // namespace
