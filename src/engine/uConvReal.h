@@ -20,9 +20,13 @@
 #define VOLTARIS_ENGINE_DOUBLE_DOUBLE 1
 #endif
 
-namespace uConv::real {
+#if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
 
-#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
+#include "uConvLongDouble.h"
+
+#else
+
+namespace uConv::real {
 
 // A number as (Hi + Lo) × 2^Exp: Hi in [1, 2) in magnitude (or zero, an infinity, not-a-number,
 // with Exp 0), Lo at most half a unit in Hi's last place. About 106 bits of significand, so that
@@ -36,7 +40,7 @@ struct Wide {
 
     constexpr Wide() = default;
     constexpr Wide(double hi, double lo, int exp) : Hi(hi), Lo(lo), Exp(exp) {}
-    // Implicit, as a double converts to long double, so that the steps read the same on every
+    // Implicit, as a double converts to long double, so that the steps read the same in every
     // form of the arithmetic.
     Wide(double d); // NOLINT(google-explicit-constructor)
 
@@ -53,32 +57,21 @@ bool operator<(const Wide& a, const Wide& b);
 
 using Real = Wide;
 
-#else
-
-using Real = long double;
-
-#endif
-
-// The constants of the steps, each the nearest value of the working type to what it names (0.6
-// rounded to the working type before its root).
+// The same constants and functions as uConvLongDouble.h gives the long double forms.
 extern const Real Sqrt2;
 extern const Real Sqrt06;
 extern const Real OneMilliwatt;
 extern const Real NearOne;
-// 5.0E-324, below which the logarithm refuses its argument.
 extern const Real LogFloor;
 
-// The result rounded to a double, to nearest.
 double ToDouble(const Real& a);
 bool IsInfinite(const Real& a);
 Real Magnitude(const Real& a);
-// The square root of a non-negative a.
 Real SquareRoot(const Real& a);
-// e^(ln 10 × x ÷ n) for n = 20 (a level in dB of voltage) or 10 (of power); an infinity where it
-// leaves the working type's range.
 Real TenToThe(double x, int n);
-// Base-10 logarithms of a positive u, and of 1 + y for |y| < 0.1 (y keeps its small digits).
 Real Log10(const Real& u);
 Real Log10Of1p(const Real& y);
 
 } // namespace uConv::real
+
+#endif
