@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds the program alone in build/, and starts it.
+# Installs what the program needs, builds the program and voltaris-cli alone in build/, and
+# starts the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tools/setup.sh
@@ -12,7 +13,7 @@ else
     voltaris_configure "$root" "$root/build" VOLTARIS_BUILD_GUI=ON BUILD_TESTING=OFF \
         VOLTARIS_BUILD_BENCHMARKS=OFF
 fi
-cmake --build "$root/build" -j "$(nproc)" --target voltaris
+cmake --build "$root/build" -j "$(nproc)" --target voltaris voltaris-cli
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 Voltaris est un programme à fenêtre, et aucun affichage n'est disponible (ni DISPLAY ni
