@@ -4,7 +4,7 @@
 // controls found by objectName, and a main window whose preferences lie in a temporary folder.
 #pragma once
 
-#include "platform/Application.h"
+#include "Application.h"
 
 #include <QDialog>
 #include <QFile>
