@@ -8,6 +8,8 @@ VOLTARIS_PACKAGES=(
     g++ cmake ninja-build pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation
+    # Qt's own texts in French, which the program loads at start.
+    qt6-translations-l10n
 )
 # What the tests and the benchmarks add.
 VOLTARIS_TEST_PACKAGES=(
@@ -15,8 +17,7 @@ VOLTARIS_TEST_PACKAGES=(
     # Installation and packaging tests: the desktop's validators, what the Debian package is made
     # with (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
     desktop-file-utils appstream dpkg-dev file lintian
-    # Qt's own texts in French, which the program loads at start.
-    qt6-translations-l10n
+    # The accessibility tests' private X display, session bus and AT-SPI launcher.
     xvfb xauth dbus-daemon at-spi2-core
 )
 # What CI adds: the second compiler that the Qt-free code is built with.
