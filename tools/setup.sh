@@ -9,7 +9,9 @@ VOLTARIS_PACKAGES=(
     fonts-liberation
     # Installation and packaging: the desktop's validators, what the Debian package is made with
     # (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream dpkg-dev file lintian libxml2-utils
+    # Qt's SVG module, for the icon generator's scalable icon (tools/icongen, run by hand).
+    qt6-svg-dev
     # Qt's own texts in French, which the program loads at start.
     qt6-translations-l10n
     xvfb xauth dbus-daemon at-spi2-core

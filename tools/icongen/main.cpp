@@ -63,7 +63,7 @@ public:
             .replace(QRegularExpression(QStringLiteral("<svg width=\"[0-9.]+mm\" "
                                                        "height=\"[0-9.]+mm\"")),
                      QStringLiteral("<svg width=\"%1\" height=\"%1\"").arg(pixels))
-            .remove(QRegularExpression(QStringLiteral(" font-[a-z]+=\"[^\"]*\"")))
+            .remove(QRegularExpression(QStringLiteral("\\s+font-[a-z]+=\"[^\"]*\"")))
             .toUtf8();
     }
 
