@@ -44,6 +44,10 @@ foreach(icon IN LISTS icons)
                 RENAME ${VOLTARIS_APP_ID}.png)
     endif()
 endforeach()
+# The same drawing as vectors, for desktops that scale icons themselves.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/voltaris.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${VOLTARIS_APP_ID}.svg)
 install(FILES ${packaging_out}/${VOLTARIS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/A_Lire.txt ${PROJECT_SOURCE_DIR}/LICENSE

@@ -16,7 +16,9 @@ VOLTARIS_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # Installation and packaging tests: the desktop's validators, what the Debian package is made
     # with (dpkg-shlibdeps, file) and its check, which brings man-db to format the manual pages.
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream dpkg-dev file lintian libxml2-utils
+    # Qt's SVG module, for the icon generator's scalable icon (tools/icongen, run by hand).
+    qt6-svg-dev
     # The accessibility tests' private X display, session bus and AT-SPI launcher.
     xvfb xauth dbus-daemon at-spi2-core
 )

@@ -63,6 +63,7 @@ staged)
         share/applications/org.voltaris.Voltaris.desktop \
         share/metainfo/org.voltaris.Voltaris.metainfo.xml \
         share/icons/hicolor/{16x16,32x32,48x48,64x64,256x256}/apps/org.voltaris.Voltaris.png \
+        share/icons/hicolor/scalable/apps/org.voltaris.Voltaris.svg \
         share/doc/voltaris/A_Lire.txt share/doc/voltaris/LICENSE \
         share/man/man1/voltaris.1.gz share/man/man1/voltaris-cli.1.gz \
         share/bash-completion/completions/voltaris-cli; do
@@ -79,6 +80,11 @@ staged)
         expected="$(printf '89504e470d0a1a0a0000000d49484452%08x%08x' "$size" "$size")"
         [ "$header" = "$expected" ] || fail "$icon n'est pas un PNG de $size pixels"
     done
+    # The scalable icon is well-formed SVG whose drawing fills a square of 256 units.
+    svg="$root/share/icons/hicolor/scalable/apps/org.voltaris.Voltaris.svg"
+    xmllint --noout "$svg" || fail "$svg n'est pas du XML bien formé"
+    box="$(xmllint --xpath 'concat(local-name(/*), " ", namespace-uri(/*), " ", /*/@viewBox)' "$svg")"
+    [ "$box" = "svg http://www.w3.org/2000/svg 0 0 256 256" ] || fail "$svg : $box"
     # The manual pages format without a warning.
     for page in voltaris voltaris-cli; do
         warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Draws the program's icon (a level meter, 16 to 256 px) and the about box's bullet (12 px, and
-// 24 px for screens of twice the density) as PNG files; run by hand, output kept in resources/.
+// Draws the program's icon (a level meter, 16 to 256 px, and the large one as SVG) and the about
+// box's bullet (12 px, and 24 px for screens of twice the density); run by hand, output kept in
+// resources/.
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -30,11 +35,48 @@ public:
         QImage image(size_, size_, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
+        paint(painter);
+        return image;
+    }
+
+    // The same drawing as vectors, for themes that scale the icon themselves. The SVG writer keeps
+    // no clip, so the needle is cut to the dial's face as a shape instead; and it states the size
+    // in millimetres, which renderers turn into a size other than the icon's, so the size is
+    // restated in pixels. The icon has no text: the font attributes the writer adds to every
+    // group (an invalid size without a running application) are left out.
+    QByteArray svg() const {
+        QBuffer buffer;
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(size_, size_));
+        generator.setViewBox(QRect(0, 0, size_, size_));
+        generator.setTitle(QStringLiteral("Voltaris"));
+        generator.setDescription(QStringLiteral("Icône de Voltaris : un vumètre"));
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            return {};
+        }
+        paint(painter, ClipByShape);
+        painter.end();
+        const QString pixels = QString::number(size_);
+        return QString::fromUtf8(buffer.data())
+            .replace(QRegularExpression(QStringLiteral("<svg width=\"[0-9.]+mm\" "
+                                                       "height=\"[0-9.]+mm\"")),
+                     QStringLiteral("<svg width=\"%1\" height=\"%1\"").arg(pixels))
+            .remove(QRegularExpression(QStringLiteral("\\s+font-[a-z]+=\"[^\"]*\"")))
+            .toUtf8();
+    }
+
+private:
+    // How the needle is kept inside the dial's face: the painter's clip for pixels, the shapes'
+    // intersection where the output keeps no clip.
+    enum Clip { ClipByPainter, ClipByShape };
+
+    void paint(QPainter& painter, Clip clip = ClipByPainter) const {
         painter.setRenderHint(QPainter::Antialiasing);
         drawBody(painter);
-        drawFace(painter);
+        drawFace(painter, clip);
         drawSine(painter);
-        return image;
     }
 
 private:
@@ -72,7 +114,7 @@ private:
         return small() ? px(QRectF(20, 20, 216, 160)) : px(QRectF(28, 28, 200, 144));
     }
 
-    void drawFace(QPainter& painter) const {
+    void drawFace(QPainter& painter, Clip clip) const {
         const QRectF face = faceRect();
         QLinearGradient fill(face.topLeft(), face.bottomLeft());
         fill.setColorAt(0, QColor(255, 252, 232));
@@ -109,10 +151,24 @@ private:
                              px(polar(angle, radius_ + (major ? 30 : 18))));
         }
 
-        // The needle rests just under 0 dB.
-        painter.setPen(
-            QPen(QColor(24, 24, 24), stroke(small() ? 12 : 7, 1.5), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(px(pivot_), px(polar(zeroDb + 8, radius_ + 26)));
+        // The needle rests just under 0 dB; its pivot lies below the face, out of sight.
+        const QPen needle(QColor(24, 24, 24), stroke(small() ? 12 : 7, 1.5), Qt::SolidLine,
+                          Qt::RoundCap);
+        const QLineF line(px(pivot_), px(polar(zeroDb + 8, radius_ + 26)));
+        if (clip == ClipByPainter) {
+            painter.setPen(needle);
+            painter.drawLine(line);
+        } else {
+            QPainterPath shaft;
+            shaft.moveTo(line.p1());
+            shaft.lineTo(line.p2());
+            QPainterPath visible;
+            visible.addRect(face);
+            QPainterPathStroker outline(needle);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(needle.color());
+            painter.drawPath(outline.createStroke(shaft).intersected(visible));
+        }
         painter.restore();
     }
 
@@ -186,6 +242,18 @@ bool Save(const QImage& image, const QDir& dir, const QString& name) {
     return true;
 }
 
+bool SaveSvg(const QByteArray& svg, const QDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (svg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() ||
+        !file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +267,7 @@ int main(int argc, char** argv) {
     for (const int size : {16, 32, 48, 64, 256}) {
         ok = Save(Icon(size).draw(), dir, QStringLiteral("voltaris-%1.png").arg(size)) && ok;
     }
+    ok = SaveSvg(Icon(256).svg(), dir, QStringLiteral("voltaris.svg")) && ok;
     ok = Save(Bullet(1), dir, QStringLiteral("bullet.png")) && ok;
     ok = Save(Bullet(2), dir, QStringLiteral("bullet@2x.png")) && ok;
     return ok ? 0 : 1;
