@@ -2,6 +2,7 @@
 // Stands for the platform's INI file object: typed reads and writes of one preferences file.
 #include "IniFile.h"
 
+#include "FileSystem.h"
 #include "IniDocument.h"
 #include "numtext.h"
 
@@ -9,17 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -34,108 +27,21 @@ constexpr qsizetype MaxValueLength = 2047;
 constexpr auto ReadLockWait = std::chrono::milliseconds(200);
 constexpr auto WriteLockWait = std::chrono::seconds(2);
 
-// A descriptor closed with its owner.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Opens an existing file, never creating one: without O_CREAT, another user's file in a sticky
-// folder opens even where fs.protected_regular forbids creating there. Non-blocking, so that a
-// named pipe does not wait for a writer; the caller then sees it is no regular file.
-int OpenExisting(const QString& fileName, int access) {
-    const QByteArray name = QFile::encodeName(fileName);
-    int fd = -1;
-    do {
-        fd = ::open(name.constData(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 // A regular file of a size we read: anything else is no preferences file.
-bool IsReadableKind(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_size <= IniFile::MaxFileSize;
-}
-
-bool LockWithin(int fd, int operation, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0) {
-            return true;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// The whole file from its first byte, at most MaxFileSize bytes; nothing when it is larger (it
-// may have grown since it was looked at) or a read fails.
-std::optional<QByteArray> ReadFrom(int fd) {
-    QByteArray bytes;
-    constexpr qsizetype Chunk = 64 * 1024;
-    for (;;) {
-        const qsizetype have = bytes.size();
-        bytes.resize(have + Chunk);
-        const ssize_t count = ::pread(fd, bytes.data() + have, Chunk, have);
-        if (count < 0 && errno == EINTR) {
-            bytes.resize(have);
-            continue;
-        }
-        if (count < 0) {
-            return std::nullopt;
-        }
-        bytes.resize(have + count);
-        if (bytes.size() > IniFile::MaxFileSize) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            return bytes;
-        }
-    }
+bool IsReadableKind(const fs::Status& status) {
+    return status.regular && status.size <= IniFile::MaxFileSize;
 }
 
 std::optional<QByteArray> ReadBytes(const QString& fileName) {
-    const Descriptor file(OpenExisting(fileName, O_RDONLY));
-    struct stat st {};
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !IsReadableKind(st)) {
+    const fs::File file = fs::File::OpenExisting(fileName, fs::File::Access::Read);
+    std::optional<fs::Status> status;
+    if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
         return std::nullopt;
     }
     // A file being written in place is read once that write is done; a lock held for longer is
     // not waited for.
-    [[maybe_unused]] const bool locked = LockWithin(file.get(), LOCK_SH, ReadLockWait);
-    return ReadFrom(file.get());
-}
-
-bool WriteAllAt(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::pwrite(fd, bytes.constData() + done,
-                                       static_cast<std::size_t>(bytes.size() - done), done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += count;
-    }
-    return true;
+    [[maybe_unused]] const bool locked = file.lockWithin(fs::File::Lock::Shared, ReadLockWait);
+    return file.readAll(IniFile::MaxFileSize);
 }
 
 // The file's own mode bits; the "User" flags say what this process may do, which is not a mode.
@@ -149,17 +55,6 @@ constexpr QFileDevice::Permissions FileModeBits =
 bool IsReadOnly(const QFileInfo& info) {
     return !(info.permissions() &
              (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-}
-
-// Whether the rename over the file would be refused by a sticky folder (mode 1777, as /tmp):
-// there only the file's owner, the folder's owner or root may replace it.
-bool StickyFolderForbidsReplacing(const QString& folder, const struct stat& file) {
-    struct stat dir {};
-    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0 || (dir.st_mode & S_ISVTX) == 0) {
-        return false;
-    }
-    const uid_t me = ::geteuid();
-    return me != 0 && me != file.st_uid && me != dir.st_uid;
 }
 
 QString CutValue(QString value) {
@@ -176,8 +71,8 @@ QString CutValue(QString value) {
 } // namespace
 
 struct IniFile::LockedFile {
-    explicit LockedFile(int fd) : descriptor(fd) {}
-    Descriptor descriptor; // closing it releases the lock
+    explicit LockedFile(fs::File opened) : file(std::move(opened)) {}
+    fs::File file; // closing it releases the lock
 };
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
@@ -188,7 +83,7 @@ QString IniFile::ReadString(QAnyStringView section, QAnyStringView key,
                             const QString& defaultValue) const {
     // While this object holds the file locked, a second descriptor would wait for its own lock.
     const std::optional<QByteArray> bytes =
-        inPlace_ ? ReadFrom(inPlace_->descriptor.get()) : ReadBytes(fileName_);
+        inPlace_ ? inPlace_->file.readAll(MaxFileSize) : ReadBytes(fileName_);
     if (!bytes) {
         return defaultValue;
     }
@@ -222,21 +117,21 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     // no regular file of a sane size.
     QByteArray old;
     std::optional<QFileDevice::Permissions> permissions;
-    std::optional<std::pair<uid_t, gid_t>> owner;
-    const QByteArray name = QFile::encodeName(fileName_);
-    struct stat st {}; // follows a symbolic link to its target
-    const bool exists = ::stat(name.constData(), &st) == 0;
-    if (!exists && errno != ENOENT) {
+    std::optional<fs::Owner> owner;
+    const fs::PathLookup found = fs::LookUp(fileName_); // follows a symbolic link to its target
+    if (found.failed) {
         throw IniWriteError(fileName_);
     }
+    const bool exists = found.status.has_value();
     const QFileInfo info(fileName_);
     if (exists) {
+        const fs::Status& st = *found.status;
         permissions = info.permissions() & FileModeBits;
-        owner = {st.st_uid, st.st_gid};
+        owner = st.owner;
         if (!IsReadableKind(st) || IsReadOnly(info)) {
             throw IniWriteError(fileName_);
         }
-        if (StickyFolderForbidsReplacing(info.canonicalPath(), st)) {
+        if (fs::StickyFolderForbidsReplacing(info.canonicalPath(), st.owner)) {
             WriteInPlace(section.toString(), key.toString(), value.toString());
             return;
         }
@@ -279,11 +174,8 @@ void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyString
     // (which root may always do, and others at least for a group of their own), so that a save by
     // another user, root above all, does not leave the owner a file he may no longer write.
     const QFileInfo saved(fileName_);
-    if (owner && (saved.ownerId() != owner->first || saved.groupId() != owner->second)) {
-        if (::chown(name.constData(), owner->first, owner->second) != 0) {
-            [[maybe_unused]] const int groupOnly =
-                ::chown(name.constData(), static_cast<uid_t>(-1), owner->second);
-        }
+    if (owner && (saved.ownerId() != owner->user || saved.groupId() != owner->group)) {
+        fs::RestoreOwner(fileName_, *owner);
     }
     // The new file gets the old one's permissions, except that QSaveFile always grants its owner
     // reading and writing; a file the owner could not read keeps that restriction.
@@ -296,17 +188,18 @@ void IniFile::WriteInPlace(const QString& section, const QString& key, const QSt
     // One descriptor from the read to the write, locked, so that no other save comes in between;
     // the lock stays until this object goes, so that the rest of the same save follows at once.
     if (!inPlace_) {
-        auto file = std::make_unique<LockedFile>(OpenExisting(fileName_, O_RDWR));
-        const int fd = file->descriptor.get();
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !IsReadableKind(st) ||
-            !LockWithin(fd, LOCK_EX, WriteLockWait)) {
+        auto locked = std::make_unique<LockedFile>(
+            fs::File::OpenExisting(fileName_, fs::File::Access::ReadWrite));
+        const fs::File& file = locked->file;
+        std::optional<fs::Status> status;
+        if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status) ||
+            !file.lockWithin(fs::File::Lock::Exclusive, WriteLockWait)) {
             throw IniWriteError(fileName_);
         }
-        inPlace_ = std::move(file);
+        inPlace_ = std::move(locked);
     }
-    const int fd = inPlace_->descriptor.get();
-    const std::optional<QByteArray> old = ReadFrom(fd);
+    const fs::File& file = inPlace_->file;
+    const std::optional<QByteArray> old = file.readAll(MaxFileSize);
     if (!old) {
         throw IniWriteError(fileName_);
     }
@@ -319,12 +212,12 @@ void IniFile::WriteInPlace(const QString& section, const QString& key, const QSt
     // Not truncated first: a full disk would then leave the file short. The new contents go over
     // the old ones in one write and only then is the length set, so that a failure on the way can
     // put the old contents back in the room they had.
-    if (WriteAllAt(fd, contents) && ::ftruncate(fd, contents.size()) == 0 && ::fsync(fd) == 0) {
+    if (file.writeAtStart(contents) && file.resize(contents.size()) && file.sync()) {
         return;
     }
-    WriteAllAt(fd, *old);
-    [[maybe_unused]] const int cut = ::ftruncate(fd, old->size());
-    ::fsync(fd);
+    file.writeAtStart(*old);
+    file.resize(old->size());
+    file.sync();
     throw IniWriteError(fileName_);
 }
 
