@@ -58,6 +58,13 @@ bool Announced(QObject* object, std::initializer_list<QAccessible::Event> types)
 const QString VrmsShort = QStringLiteral("Veff (Vrms)");
 const QString DbuShort = QStringLiteral("dBu (réf. 775 mV)");
 
+// Qt's collector copies every event it receives and its clearEvents() forgets the copies without
+// deleting them; the test deletes them itself, so that the sanitizer build sees no leak.
+void ClearEvents() {
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 } // namespace
 
 class TestPanelAccessibility : public QObject {
@@ -96,14 +103,14 @@ void TestPanelAccessibility::init() {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QCoreApplication::processEvents();
-    QTestAccessibility::clearEvents();
+    ClearEvents();
 }
 
 void TestPanelAccessibility::cleanup() {
     form_.reset();
     folder_.reset();
     QCOMPARE(guitest::TakeReports(), QStringList());
-    QTestAccessibility::clearEvents();
+    ClearEvents();
 }
 
 QWidget* TestPanelAccessibility::control(const QString& name) const {
@@ -230,7 +237,7 @@ void TestPanelAccessibility::conversionIsAnnouncedOnTheOtherSide() {
 
     // 0 V RMS has no level in dBu: the right side shows "-.--" under its error caption, and both
     // its text and its name are announced.
-    QTestAccessibility::clearEvents();
+    ClearEvents();
     form_->edValue1->setFocus();
     form_->edValue1->selectAll();
     QTest::keyClick(form_->edValue1, Qt::Key_0);
@@ -248,7 +255,7 @@ void TestPanelAccessibility::conversionIsAnnouncedOnTheOtherSide() {
     QVERIFY(!QAccessible::isActive() || !Announced(form_->edValue1, {QAccessible::NameChanged}));
 
     // Typing 1 writes a number again, under the caption without error.
-    QTestAccessibility::clearEvents();
+    ClearEvents();
     QTest::keyClick(form_->edValue1, Qt::Key_Backspace);
     QTest::keyClick(form_->edValue1, Qt::Key_1);
     QVERIFY(form_->edValue2->text().startsWith(QStringLiteral("2")));
