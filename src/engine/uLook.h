@@ -30,23 +30,23 @@ inline constexpr Rgb Grey{128, 128, 128};
 
 // A font by the name the layout gives it (the Liberation stand-ins draw the Windows names), its
 // character height in pixels at 96 dpi, and its weight.
-struct FontSpec {
+struct FontFace {
     std::string_view family;
     int pixelSize = 0;
     bool bold = false;
 };
 
 // The window's default font, that of the lists, labels, spinners and the value fields' captions.
-inline constexpr FontSpec WindowFont{"MS Sans Serif", 11, false};
-inline constexpr FontSpec CaptionFont{"MS Sans Serif", 11, true};
+inline constexpr FontFace WindowFont{"MS Sans Serif", 11, false};
+inline constexpr FontFace CaptionFont{"MS Sans Serif", 11, true};
 // The value fields' numbers.
-inline constexpr FontSpec ValueFont{"Courier New", 27, true};
+inline constexpr FontFace ValueFont{"Courier New", 27, true};
 // The short unit labels under the value fields.
-inline constexpr FontSpec UnitLabelFont{"Tahoma", 19, false};
+inline constexpr FontFace UnitLabelFont{"Tahoma", 19, false};
 // The tab strip's captions.
-inline constexpr FontSpec TabFont{"Tahoma", 11, false};
+inline constexpr FontFace TabFont{"Tahoma", 11, false};
 // The about box: its texts, and its title.
-inline constexpr FontSpec AboutFont{"Arial", 11, false};
-inline constexpr FontSpec AboutTitleFont{"Arial", 24, true};
+inline constexpr FontFace AboutFont{"Arial", 11, false};
+inline constexpr FontFace AboutTitleFont{"Arial", 24, true};
 
 } // namespace uLook

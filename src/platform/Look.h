@@ -15,10 +15,10 @@ inline QColor ToQColor(const uLook::Rgb& rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
 
-inline QFont ToQFont(const uLook::FontSpec& spec) {
-    QFont font(QString::fromLatin1(spec.family.data(), static_cast<qsizetype>(spec.family.size())));
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
+inline QFont ToQFont(const uLook::FontFace& face) {
+    QFont font(QString::fromLatin1(face.family.data(), static_cast<qsizetype>(face.family.size())));
+    font.setPixelSize(face.pixelSize);
+    font.setBold(face.bold);
     return font;
 }
 
