@@ -247,18 +247,8 @@ bool WriteChart(const ChartOptions& options, std::ostream& out) {
         pending.clear();
         return static_cast<bool>(out);
     };
-    if (options.Csv) {
-        // A decimal comma leaves the semicolon to separate fields, as spreadsheets expect then.
-        const char separator = style.Format.DecimalSeparator == U',' ? ';' : ',';
-        const auto line = [&](const std::vector<std::string>& fields) {
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                if (i > 0) {
-                    pending += separator;
-                }
-                AppendCsvField(pending, fields[i], separator);
-            }
-            pending += '\n';
-        };
+    // The header of short captions, then every row, written out a block at a time.
+    const auto rows = [&](const auto& line) {
         std::vector<std::string> header{std::string(caption(options.From))};
         for (const auto unit : units) {
             header.emplace_back(caption(unit));
@@ -272,6 +262,20 @@ bool WriteChart(const ChartOptions& options, std::ostream& out) {
             }
         }
         return write();
+    };
+    if (options.Csv) {
+        // A decimal comma leaves the semicolon to separate fields, as spreadsheets expect then.
+        const char separator = style.Format.DecimalSeparator == U',' ? ';' : ',';
+        const auto line = [&](const std::vector<std::string>& fields) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i > 0) {
+                    pending += separator;
+                }
+                AppendCsvField(pending, fields[i], separator);
+            }
+            pending += '\n';
+        };
+        return rows(line);
     }
 
     // Aligned columns: the widths come from a first pass over every row.
@@ -293,19 +297,7 @@ bool WriteChart(const ChartOptions& options, std::ostream& out) {
         }
         pending += '\n';
     };
-    std::vector<std::string_view> header{caption(options.From)};
-    for (const auto unit : units) {
-        header.push_back(caption(unit));
-    }
-    line(header);
-    for (const double value : values) {
-        fill(value);
-        line(cells);
-        if (pending.size() >= OutputBlock && !write()) {
-            return false;
-        }
-    }
-    return write();
+    return rows(line);
 }
 
 } // namespace cli
