@@ -53,10 +53,12 @@ QByteArray Utf16BE(std::u16string_view text) {
     return bytes;
 }
 
-// Runs `work` in a child process (as the user "nobody" when `asNobody`, with `prepare` run first in
-// the child) and gives its exit code: limits and identities stay out of the test process.
-int InChild(const std::function<int()>& work, bool asNobody = false,
-            const std::function<void()>& prepare = {}) {
+// Starts `work` in a child process (as the user "nobody" when `asNobody`, with `prepare` run first
+// in the child); `WaitForChild` gives its exit code. Limits and identities stay out of the test
+// process. Children are only ever started from the one thread of the test: a fork taken while
+// another thread holds the allocator's lock leaves the child waiting for it for ever.
+pid_t StartChild(const std::function<int()>& work, bool asNobody = false,
+                 const std::function<void()>& prepare = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (prepare) {
@@ -73,9 +75,21 @@ int InChild(const std::function<int()>& work, bool asNobody = false,
         }
         _exit(code);
     }
+    return pid;
+}
+
+int WaitForChild(pid_t pid) {
+    if (pid < 0) {
+        return 300;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+int InChild(const std::function<int()>& work, bool asNobody = false,
+            const std::function<void()>& prepare = {}) {
+    return WaitForChild(StartChild(work, asNobody, prepare));
 }
 
 class IniFileTest : public ::testing::Test {
@@ -763,7 +777,10 @@ protected:
         IniFileTest::TearDown();
     }
 
-    int AsSaver(const std::function<int()>& work) const { return InChild(work, geteuid() == 0); }
+    pid_t StartSaver(const std::function<int()>& work) const {
+        return StartChild(work, geteuid() == 0);
+    }
+    int AsSaver(const std::function<int()>& work) const { return WaitForChild(StartSaver(work)); }
 
     // Whether another descriptor could take the file's lock now.
     bool LockFree() const {
@@ -822,15 +839,13 @@ TEST_F(IniFileInPlaceTest, WaitsForAnotherLockButNotForEver) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(Get(file_), "[S]\na=1\n");
 
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        flock(holder, LOCK_UN);
-    });
-    const int saved = AsSaver([&] {
+    const pid_t saver = StartSaver([&] {
         IniFile(file_).WriteString("S", "a", "3");
         return 0;
     });
-    release.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    flock(holder, LOCK_UN);
+    const int saved = WaitForChild(saver);
     close(holder);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(Get(file_), "[S]\na=3\n");
@@ -852,10 +867,10 @@ TEST_F(IniFileInPlaceTest, TwoSavesAtOnceLeaveWholeLines) {
             return 0;
         };
     };
-    int codeA = -1;
-    std::thread other([&] { codeA = AsSaver(saver('A', 7)); });
-    const int codeB = AsSaver(saver('B', 13));
-    other.join();
+    const pid_t a = StartSaver(saver('A', 7));
+    const pid_t b = StartSaver(saver('B', 13));
+    const int codeA = WaitForChild(a);
+    const int codeB = WaitForChild(b);
     EXPECT_EQ(codeA, 0);
     EXPECT_EQ(codeB, 0);
     const std::optional<QByteArray> text = Get(file_);
