@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -875,8 +875,9 @@ TEST_F(IniFileInPlaceTest, TwoSavesAtOnceLeaveWholeLines) {
     EXPECT_EQ(codeB, 0);
     const std::optional<QByteArray> text = Get(file_);
     ASSERT_TRUE(text);
-    const std::regex whole("\\[S\\]\na=1\n(k[0-4]=(A+|B+)\n){5}");
-    EXPECT_TRUE(std::regex_match(text->toStdString(), whole)) << text->toStdString();
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\[S\\]\na=1\n(k[0-4]=(A+|B+)\n){5}")));
+    EXPECT_TRUE(whole.match(QString::fromUtf8(*text)).hasMatch()) << text->toStdString();
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(text->count(QStringLiteral("\nk%1=").arg(k).toUtf8()), 1) << k;
     }
