@@ -17,11 +17,8 @@
 #include <clocale>
 #include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -412,17 +409,12 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err,
             }
             continue;
         }
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = FdSource::OpenFile(file);
         if (fd < 0) {
-            run.NotOpened(file, OpenFailure(errno));
+            run.NotOpened(file, OpenFailure(-fd));
             continue;
         }
         FdSource input(fd, true);
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-            run.NotOpened(file, OpenFailure(EISDIR));
-            continue;
-        }
         if (!run.Convert(input, file)) {
             break;
         }
@@ -558,7 +550,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            RegionalFormatReader regional) {
-    FdSource standardInput(STDIN_FILENO, false);
+    FdSource standardInput(FdSource::StandardInput, false);
     return RunCli(args, out, err, regional, standardInput);
 }
 

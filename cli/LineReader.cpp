@@ -5,14 +5,71 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 namespace cli {
 
 namespace {
 constexpr std::size_t BlockSize = 64 * 1024;
+}
+
+#if defined(_WIN32)
+
+// Windows' C runtime: files in binary mode, so that the bytes are the file's own (no CRLF folding,
+// no end at Ctrl+Z), and not inherited by other programs.
+int FdSource::OpenFile(const std::string& path) {
+    const int fd = ::_open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) {
+        return -errno;
+    }
+    struct _stat status {};
+    if (::_fstat(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR) {
+        ::_close(fd);
+        return -EISDIR;
+    }
+    return fd;
+}
+
+FdSource::~FdSource() {
+    if (owned_) {
+        ::_close(fd_);
+    }
+}
+
+std::ptrdiff_t FdSource::Read(char* data, std::size_t size) {
+    return ::_read(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+}
+
+// The C runtime has no readiness test for a pipe: anything but a regular file may wait, so the
+// results go out before each block is read from it.
+bool FdSource::WouldWait() const {
+    struct _stat status {};
+    return ::_fstat(fd_, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG;
+}
+
+#else
+
+int FdSource::OpenFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return -errno;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        return -EISDIR;
+    }
+    return fd;
 }
 
 FdSource::~FdSource() {
@@ -34,6 +91,8 @@ bool FdSource::WouldWait() const {
     pollfd ready{fd_, POLLIN, 0};
     return ::poll(&ready, 1, 0) == 0;
 }
+
+#endif
 
 std::ptrdiff_t MemorySource::Read(char* data, std::size_t size) {
     const auto count = std::min(size, bytes_.size());

@@ -21,9 +21,17 @@ public:
     virtual bool WouldWait() const { return false; }
 };
 
-// A file descriptor; closed at the end when owned (standard input is not).
+// A file descriptor; closed at the end when owned (standard input is not). The system calls behind
+// it (open, read, the readiness test) are the tool's only ones, in LineReader.cpp, for POSIX and
+// for Windows' C runtime.
 class FdSource final : public ByteSource {
 public:
+    static constexpr int StandardInput = 0;
+
+    // The file at `path` opened for reading: its descriptor, to be owned by an FdSource, or the
+    // negated errno of the failure (-EISDIR for a folder).
+    static int OpenFile(const std::string& path);
+
     FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
     FdSource(const FdSource&) = delete;
     FdSource& operator=(const FdSource&) = delete;

@@ -11,9 +11,12 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+#ifdef SIGPIPE
     // A reader that went away (`voltaris-cli ... | head -c0`) makes the write fail with EPIPE
-    // instead of killing the tool, so that it ends with exit code 1 and says why.
+    // instead of killing the tool, so that it ends with exit code 1 and says why. (Windows has no
+    // such signal: the write fails there by itself.)
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     try {
         const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         const int code = cli::RunCli(args, std::cout, std::cerr);

@@ -24,8 +24,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -346,6 +349,7 @@ TEST(CliLineReader, SplitsWhateverTheBlocks) {
     }
 }
 
+#if !defined(_WIN32)
 // An output stream that tells when something was flushed to it.
 class WatchedOutput final : public std::stringbuf {
 public:
@@ -393,6 +397,7 @@ TEST(CliBatchStream, ResultsGoOutWhenTheInputWaits) {
     ::close(pipe[1]);
     batch.join();
 }
+#endif
 
 // Output that cannot be written stops the run at once with exit code 1.
 TEST(CliBatchStream, OutputThatCannotBeWrittenStopsTheRun) {

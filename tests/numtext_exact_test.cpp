@@ -200,11 +200,21 @@ TEST(NumberWriting, SameBytesAsTheFullExpansionRoundedOnce) {
 // Every text that ParseReal reads gives the double that from_chars gives for it: short numbers
 // that a quick path reads, long ones, halfway cases, and the edges of the double range.
 TEST(NumberReading, SameDoubleAsTheStandardLibrary) {
-    std::vector<std::string> texts = {
-        "0.1", "0.3", "1e22", "1e23", "9007199254740993", "999999999999999", "1e-22", "123e-24",
-        "2.2250738585072014e-308", "4.9e-324", "1.7976931348623157e308", "0.000001", "8.5",
-        "9007199254740992.5", "0.1000000000000000055511151231257827021181583404541015625",
-    };
+    std::vector<std::string> texts = {"0.1",
+                                      "0.3",
+                                      "1e22",
+                                      "1e23",
+                                      "9007199254740993",
+                                      "999999999999999",
+                                      "1e-22",
+                                      "123e-24",
+                                      "2.2250738585072014e-308",
+                                      "4.9e-324",
+                                      "1.7976931348623157e308",
+                                      "0.000001",
+                                      "8.5",
+                                      "9007199254740992.5",
+                                      "0.1000000000000000055511151231257827021181583404541015625"};
     std::mt19937_64 random(33);
     std::uniform_int_distribution<int> length(1, 20);
     std::uniform_int_distribution<int> digit(0, 9);
@@ -216,8 +226,8 @@ TEST(NumberReading, SameDoubleAsTheStandardLibrary) {
             digits += static_cast<char>('0' + digit(random));
         }
         const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
-        std::string text = (random() % 2 != 0 ? "-" : "") + digits.substr(0, point) + "." +
-                           digits.substr(point);
+        std::string text =
+            (random() % 2 != 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
         if (random() % 2 != 0) {
             text += "e" + std::to_string(exponent(random));
         }

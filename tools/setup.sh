@@ -22,9 +22,10 @@ VOLTARIS_TEST_PACKAGES=(
     # The accessibility tests' private X display, session bus and AT-SPI launcher.
     xvfb xauth dbus-daemon at-spi2-core
 )
-# What CI adds: the second compiler that the Qt-free code is built with.
+# What CI adds: the second compiler that the Qt-free code is built with, and the cross-compiler
+# that builds it for Windows.
 VOLTARIS_CI_PACKAGES=(
-    clang
+    clang g++-mingw-w64-x86-64-posix
 )
 
 # The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang-14
