@@ -67,6 +67,12 @@ void ClearEvents() {
 
 } // namespace
 
+// `text` with its commas as the window's decimal separator, which follows the system's settings.
+QString Decimal(const TfmMain& form, QString text) {
+    return text.replace(QLatin1Char(','),
+                        QChar(char16_t(form.edValue1->numberFormat().DecimalSeparator)));
+}
+
 class TestPanelAccessibility : public QObject {
     Q_OBJECT
 
@@ -78,6 +84,8 @@ private slots:
     void namesRolesDescriptions_data();
     void namesRolesDescriptions();
     void valuesAreTheTextsShown();
+    void spinBoxValuesReadAndSet();
+    void fieldTextIsReadAndEdited();
     void captionsLabelTheirControls();
     void tabStripListsItsTab();
     void conversionIsAnnouncedOnTheOtherSide();
@@ -128,19 +136,19 @@ void TestPanelAccessibility::namesRolesDescriptions_data() {
     QTest::addColumn<QString>("description");
     // The window opens with 0 V RMS on the left, converted into V RMS on the right.
     QTest::newRow("left value field")
-        << "edValue1" << int(QAccessible::EditableText)
+        << "edValue1" << int(QAccessible::SpinBox)
         << QStringLiteral("Valeur à convertir, ") + VrmsShort << "Valeur du côté gauche";
     QTest::newRow("right value field")
-        << "edValue2" << int(QAccessible::EditableText)
+        << "edValue2" << int(QAccessible::SpinBox)
         << QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort << "Valeur du côté droit";
     QTest::newRow("left unit list") << "lstUnits1" << int(QAccessible::List) << "Unité, côté gauche"
                                     << "";
     QTest::newRow("right unit list") << "lstUnits2" << int(QAccessible::List) << "Unité, côté droit"
                                      << "";
-    QTest::newRow("left decimals") << "seEdValue1Precision" << int(QAccessible::EditableText)
+    QTest::newRow("left decimals") << "seEdValue1Precision" << int(QAccessible::SpinBox)
                                    << "Précision (nombre de décimales), côté gauche"
                                    << "";
-    QTest::newRow("right decimals") << "seEdValue2Precision" << int(QAccessible::EditableText)
+    QTest::newRow("right decimals") << "seEdValue2Precision" << int(QAccessible::SpinBox)
                                     << "Précision (nombre de décimales), côté droit"
                                     << "";
     QTest::newRow("upper arrow") << "VrArrow1" << int(QAccessible::Graphic)
@@ -187,6 +195,95 @@ void TestPanelAccessibility::valuesAreTheTextsShown() {
     QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Tension efficace (Veff / Vrms)"));
     QVERIFY(first->state().selected);
     QVERIFY(!list->child(1)->state().selected);
+}
+
+// The fields are spin boxes whose number a tool reads with its bounds and step, and sets as a
+// click on a spin button would: the field becomes the side converted from, then takes the number.
+void TestPanelAccessibility::spinBoxValuesReadAndSet() {
+    QAccessibleValueInterface* right = Interface(form_->edValue2)->valueInterface();
+    QVERIFY(right != nullptr);
+    form_->edValue1->writeText(Decimal(*form_, QStringLiteral("2,5")));
+    QCOMPARE(right->currentValue().toDouble(), 2.5);
+    QCOMPARE(right->minimumStepSize().toDouble(), 1.0);
+    QVERIFY(right->minimumValue().toDouble() < -1e300 && right->maximumValue().toDouble() > 1e300);
+
+    form_->lstUnits2->setFocus();
+    form_->lstUnits2->setCurrentRow(5); // dBu
+    // A tool may act while another window is the active one: the field still takes the focus at
+    // once, as a click would give it.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(!form_->isActiveWindow());
+    right->setCurrentValue(0.0);
+    QTRY_VERIFY(form_->edValue2->hasFocus());
+    QCOMPARE(form_->Panel.source, uConvPanel::Side::Two);
+    QCOMPARE(form_->edValue2->floatValue(), 0.0);
+    // 0 dBu is 0.7746 V RMS on the left, written at its four decimals.
+    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("0,7746")));
+    // A value that is no number is not taken.
+    right->setCurrentValue(QStringLiteral("abc"));
+    QCOMPARE(form_->edValue2->floatValue(), 0.0);
+
+    QAccessibleValueInterface* decimals = Interface(form_->seEdValue1Precision)->valueInterface();
+    QVERIFY(decimals != nullptr);
+    QCOMPARE(decimals->currentValue().toInt(), form_->seEdValue1Precision->value());
+    QCOMPARE(decimals->minimumValue().toInt(), form_->seEdValue1Precision->minValue());
+    QCOMPARE(decimals->maximumValue().toInt(), form_->seEdValue1Precision->maxValue());
+    // Kept within the range, and the field's own handler re-formats the side it sets.
+    decimals->setCurrentValue(99);
+    QCOMPARE(form_->seEdValue1Precision->value(), form_->seEdValue1Precision->maxValue());
+    decimals->setCurrentValue(2);
+    QCOMPARE(form_->seEdValue1Precision->text(), QStringLiteral("2"));
+    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("0,77")));
+}
+
+// The text part: selection, caret, characters placed left to right inside the field, edits.
+void TestPanelAccessibility::fieldTextIsReadAndEdited() {
+    form_->edValue1->setFocus();
+    QTRY_VERIFY(form_->edValue1->hasFocus());
+    form_->edValue1->writeText(Decimal(*form_, QStringLiteral("12,5")));
+    QAccessibleInterface* iface = Interface(form_->edValue1);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), 4);
+    QCOMPARE(text->text(1, 3), Decimal(*form_, QStringLiteral("2,")));
+
+    text->setSelection(0, 1, 3);
+    QCOMPARE(form_->edValue1->selectedText(), Decimal(*form_, QStringLiteral("2,")));
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 3);
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(2);
+    QCOMPARE(form_->edValue1->cursorPosition(), 2);
+    QCOMPARE(text->cursorPosition(), 2);
+
+    const QRect field(form_->edValue1->mapToGlobal(QPoint(0, 0)), form_->edValue1->size());
+    QRect previous;
+    for (int offset = 0; offset < 4; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(field.contains(character), qPrintable(QString::number(offset)));
+        QVERIFY(previous.isNull() || character.left() >= previous.right());
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        previous = character;
+    }
+    QVERIFY(text->characterRect(4).isNull());
+
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    QVERIFY(iface->state().editable);
+    editable->replaceText(0, 2, QStringLiteral("3"));
+    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("3,5")));
+    editable->deleteText(1, 3);
+    QCOMPARE(form_->edValue1->text(), QStringLiteral("3"));
+    editable->insertText(1, QStringLiteral("0"));
+    QCOMPARE(form_->edValue1->text(), QStringLiteral("30"));
+    QCOMPARE(form_->edValue2->text(), Decimal(*form_, QStringLiteral("30,0000")));
 }
 
 void TestPanelAccessibility::captionsLabelTheirControls() {

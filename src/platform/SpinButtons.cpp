@@ -2,6 +2,8 @@
 // Stands for the pair of spin buttons at the right edge of a spin field.
 #include "SpinButtons.h"
 
+#include "SpinLineEdit.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -63,7 +65,11 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
         if (actionName == pressAction() && isValid() && buttons_->isEnabled()) {
-            // As a click: the field takes the focus first, then steps once.
+            // As a click: the field takes the focus first (its window made active, as a click
+            // would), then steps once.
+            if (auto* field = qobject_cast<SpinLineEdit*>(buttons_->parentWidget())) {
+                field->takeFocus();
+            }
             emit buttons_->buttonPressed();
             emit buttons_->stepped(button_ == SpinButtons::UpButton ? 1 : -1);
         }

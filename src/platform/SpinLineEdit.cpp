@@ -5,9 +5,12 @@
 #include "FieldEntry.h"
 #include "FontSubstitutes.h"
 #include "Look.h"
+#include "SpinFieldAccessibility.h"
 #include "TypedKey.h"
 #include "WarningBeep.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -19,6 +22,7 @@ namespace platform {
 SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
     : QLineEdit(parent), ring_(ring), fontColor_(fontColor) {
     InstallFontSubstitutes();
+    InstallSpinFieldAccessibility();
     setFrame(false);
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     // The text area ends left of the spin buttons.
@@ -36,7 +40,27 @@ SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
         }
     });
     connect(buttons_, &SpinButtons::stepped, this, [this](int direction) { spin(direction); });
+    // Assistive tools hear of the new number as a spin box's value (the line edit tells them of
+    // the text itself).
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, SpinFieldValue(*this));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
     applyColours();
+}
+
+void SpinLineEdit::takeFocus() {
+    if (hasFocus()) {
+        return;
+    }
+    if (QWidget* window = this->window(); !window->isActiveWindow()) {
+        // Asks the desktop, and counts the window active now, so that the focus moves at once.
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void SpinLineEdit::setColor(const QColor& color) {

@@ -36,6 +36,11 @@ public:
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor& color);
 
+    // Gives the field the keyboard focus at once, its window made the active one first when it is
+    // not: what a click on the field does, for assistive tools that act on the field of a window
+    // that is not active.
+    void takeFocus();
+
     // Every change of the text, by the user or the program, comes as QLineEdit::textChanged;
     // a QSignalBlocker keeps a program write quiet.
 
