@@ -57,6 +57,8 @@ void SpinLineEdit::takeFocus() {
     }
     if (QWidget* window = this->window(); !window->isActiveWindow()) {
         // Asks the desktop, and counts the window active now, so that the focus moves at once.
+        // (QApplication::setActiveWindow is deprecated from Qt 6.5 on, with no replacement that
+        // acts at once; this is the one place that calls it.)
         window->activateWindow();
         QApplication::setActiveWindow(window);
     }
