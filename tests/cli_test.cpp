@@ -127,6 +127,7 @@ TEST(CliConversion, LocaleReadsAndWritesTheRegionalSeparator) {
     EXPECT_EQ(arabic.Code, 0);
 }
 
+#if !defined(_WIN32)
 // What --locale reads comes from the environment's LC_NUMERIC, and the process's own locale is
 // left as it was, so that nothing else in the process starts writing commas.
 TEST(CliLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale) {
@@ -152,6 +153,7 @@ TEST(CliLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale) {
         unsetenv("LC_ALL");
     }
 }
+#endif
 
 TEST(CliTable, ConvertsIntoEveryUnitInIndexOrderAligned) {
     const auto run = RunWith({"--decimals", "4", "1", "vrms"});
