@@ -15,11 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Where Wine is installed (Debian's wine and wine64), every Windows program of the build runs
 # through it: the tests under a plain ctest, the golden scripts' calls of the tool, the commands of
-# the build. Its own notes on standard error are silenced, as the golden files compare the tool's.
+# the build. Its own notes on standard error are silenced, as the golden files compare the tool's;
+# arguments and file names pass in UTF-8 whatever the host's locale (Wine decodes them with it).
 # Wine wants its prefix made (wineboot -i) and a persistent wineserver (wineserver -p) before a
 # test starts: the first process of a new server can hang.
 find_program(VOLTARIS_WINE NAMES wine64 wine)
 if(VOLTARIS_WINE AND NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(VOLTARIS_ENV env REQUIRED)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VOLTARIS_ENV} WINEDEBUG=-all ${VOLTARIS_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VOLTARIS_ENV} WINEDEBUG=-all LC_CTYPE=C.UTF-8 ${VOLTARIS_WINE})
 endif()
