@@ -3,6 +3,8 @@
 // through a normalised ASCII copy, so that no C locale ever takes part.
 #include "numtext.h"
 
+#include "uConvFpGuard.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -264,16 +266,17 @@ double SignedZero(bool negative) {
     return negative ? -0.0 : 0.0;
 }
 
-} // namespace
+// The public operations below without the guard of the floating-point state (ParseReal's
+// multiplications round, and so may the standard library's conversions).
 
-std::string FormatGeneral(double x, const NumberFormat& format) {
+std::string UnguardedFormatGeneral(double x, const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
     return GeneralText(x, format, 0);
 }
 
-std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
+std::string UnguardedFormatFixed(double x, int decimals, const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
@@ -322,11 +325,7 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
     return text;
 }
 
-std::string FormatInteger(std::int32_t n) {
-    return std::to_string(n);
-}
-
-std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
+std::optional<double> UnguardedParseReal(std::string_view text, const NumberFormat& format) {
     std::string separator; // at most four bytes: never allocated
     AppendUtf8(separator, format.DecimalSeparator);
     auto pos = SkipSpaces(text, 0);
@@ -463,6 +462,24 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::string FormatGeneral(double x, const NumberFormat& format) {
+    return uConv::Guarded<UnguardedFormatGeneral>(x, format);
+}
+
+std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
+    return uConv::Guarded<UnguardedFormatFixed>(x, decimals, format);
+}
+
+std::string FormatInteger(std::int32_t n) {
+    return std::to_string(n);
+}
+
+std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
+    return uConv::Guarded<UnguardedParseReal>(text, format);
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
