@@ -7,7 +7,7 @@
 #include "Batch.h"
 #include "Chart.h"
 #include "CliText.h"
-#include "uConv.h"
+#include "engine/uConv.h"
 #include "voltaris_version.h"
 
 #include <algorithm>

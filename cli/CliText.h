@@ -3,8 +3,8 @@
 // JSON values and CSV fields.
 #pragma once
 
-#include "numtext.h"
-#include "uConv.h"
+#include "engine/numtext.h"
+#include "engine/uConv.h"
 
 #include <array>
 #include <cstddef>
