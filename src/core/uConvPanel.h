@@ -4,6 +4,7 @@
 // state through the rules below and copy what it shows into the controls.
 #pragma once
 
+#include "core/uConversion.h"
 #include "core/uLook.h"
 #include "engine/numtext.h"
 #include "engine/uConv.h"
@@ -38,20 +39,12 @@ struct TSideView {
     uLook::Rgb captionColour = uLook::Silver;
 };
 
-// The last conversion: the engine's result and flags.
-struct TConversion {
-    double source = 0.0;
-    double result = 0.0;
-    bool done = false;
-    bool error = false;
-};
-
 struct TConvPanel {
     Side source = Side::One;
     // Each side's UnitIndex as its list selects it (−1: nothing selected) and its decimals.
     std::array<int, 2> unit{0, 0};
     std::array<int, 2> precision{4, 4};
-    std::optional<TConversion> last;
+    std::optional<uConversion::TConversion> last;
     std::array<TSideView, 2> view;
     ArrowDirection arrowDirection = ArrowDirection::ToSideTwo;
     uLook::Rgb arrowColour = uLook::Lime;
@@ -59,14 +52,6 @@ struct TConvPanel {
     TSideView& View(Side side) { return view[SideIndex(side)]; }
     const TSideView& View(Side side) const { return view[SideIndex(side)]; }
 };
-
-// A value field's number as text: the fixed text with `precision` decimals from 1 up, the general
-// text at 0 (and below).
-std::string FormatFieldNumber(double value, int precision, const numtext::NumberFormat& format);
-
-// A value field's text as a number: 0 for a text that is empty once leading and trailing blanks
-// and control characters go, 0 (the fields' minimum) for a text that is not a number.
-double ReadFieldNumber(std::string_view text, const numtext::NumberFormat& format);
 
 // The unit's captions; an index outside the catalogue (−1 from a list without a selection) has
 // none and gives an empty text.

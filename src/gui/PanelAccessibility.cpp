@@ -2,7 +2,6 @@
 // What assistive tools are told about the conversion panel.
 #include "gui/PanelAccessibility.h"
 
-#include "gui/frmMain.h"
 #include "platform/controls/ArrowIndicator.h"
 #include "platform/controls/IntSpinEdit.h"
 #include "platform/controls/ListBox.h"
@@ -35,36 +34,38 @@ QString FieldName(const platform::RealSpinEdit* field, const QLabel* unit) {
 
 } // namespace
 
-PanelAccessibility::PanelAccessibility(TfmMain& form) : QObject(&form), form_(form) {
+PanelAccessibility::PanelAccessibility(QObject* parent, const TPanelControls& controls,
+                                       const std::optional<uConversion::TConversion>& last)
+    : QObject(parent), controls_(controls), last_(last) {
     const QString left = QStringLiteral("côté gauche");
     const QString right = QStringLiteral("côté droit");
     const QString decimals = QStringLiteral("Précision (nombre de décimales), ");
 
     // The captions over the fields and the texts beside the spinners are their labels.
-    form.edValue1->captionLabel()->setBuddy(form.edValue1);
-    form.edValue2->captionLabel()->setBuddy(form.edValue2);
-    form.Label1->setBuddy(form.seEdValue1Precision);
-    form.Label2->setBuddy(form.seEdValue2Precision);
+    controls_.edValue1->captionLabel()->setBuddy(controls_.edValue1);
+    controls_.edValue2->captionLabel()->setBuddy(controls_.edValue2);
+    controls_.Label1->setBuddy(controls_.seEdValue1Precision);
+    controls_.Label2->setBuddy(controls_.seEdValue2Precision);
 
-    SetDescription(form.edValue1, QStringLiteral("Valeur du ") + left);
-    SetDescription(form.edValue2, QStringLiteral("Valeur du ") + right);
-    SetName(form.lstUnits1, QStringLiteral("Unité, ") + left);
-    SetName(form.lstUnits2, QStringLiteral("Unité, ") + right);
-    SetName(form.seEdValue1Precision, decimals + left);
-    SetName(form.seEdValue2Precision, decimals + right);
-    SetName(form.lblUnit1, QStringLiteral("Unité choisie, ") + left);
-    SetName(form.lblUnit2, QStringLiteral("Unité choisie, ") + right);
-    SetName(form.AdvTabSet1, QStringLiteral("Catégories d'unités"));
+    SetDescription(controls_.edValue1, QStringLiteral("Valeur du ") + left);
+    SetDescription(controls_.edValue2, QStringLiteral("Valeur du ") + right);
+    SetName(controls_.lstUnits1, QStringLiteral("Unité, ") + left);
+    SetName(controls_.lstUnits2, QStringLiteral("Unité, ") + right);
+    SetName(controls_.seEdValue1Precision, decimals + left);
+    SetName(controls_.seEdValue2Precision, decimals + right);
+    SetName(controls_.lblUnit1, QStringLiteral("Unité choisie, ") + left);
+    SetName(controls_.lblUnit2, QStringLiteral("Unité choisie, ") + right);
+    SetName(controls_.AdvTabSet1, QStringLiteral("Catégories d'unités"));
 
     // Every recalculation recolours the arrows, entering a field turns them, and a new unit is
     // chosen in a list; a field's text changes as the user types.
-    for (platform::ArrowIndicator* arrow : {form.VrArrow1, form.VrArrow2}) {
+    for (platform::ArrowIndicator* arrow : {controls_.VrArrow1, controls_.VrArrow2}) {
         connect(arrow, &platform::ArrowIndicator::changed, this, &PanelAccessibility::RefreshSoon);
     }
-    for (platform::RealSpinEdit* field : {form.edValue1, form.edValue2}) {
+    for (platform::RealSpinEdit* field : {controls_.edValue1, controls_.edValue2}) {
         connect(field, &QLineEdit::textChanged, this, &PanelAccessibility::RefreshSoon);
     }
-    for (platform::ListBox* list : {form.lstUnits1, form.lstUnits2}) {
+    for (platform::ListBox* list : {controls_.lstUnits1, controls_.lstUnits2}) {
         connect(list, &QListWidget::currentRowChanged, this, &PanelAccessibility::RefreshSoon);
     }
     Refresh();
@@ -79,17 +80,17 @@ void PanelAccessibility::RefreshSoon() {
 
 void PanelAccessibility::Refresh() {
     pending_ = false;
-    SetName(form_.edValue1, FieldName(form_.edValue1, form_.lblUnit1));
-    SetName(form_.edValue2, FieldName(form_.edValue2, form_.lblUnit2));
+    SetName(controls_.edValue1, FieldName(controls_.edValue1, controls_.lblUnit1));
+    SetName(controls_.edValue2, FieldName(controls_.edValue2, controls_.lblUnit2));
 
-    const bool leftToRight = form_.VrArrow1->direction() == platform::ArrowIndicator::pdRight;
+    const bool leftToRight = controls_.VrArrow1->direction() == platform::ArrowIndicator::pdRight;
     const QString direction = leftToRight ? QStringLiteral("conversion de gauche à droite")
                                           : QStringLiteral("conversion de droite à gauche");
-    const auto& last = form_.Panel.last;
-    const QString outcome = !last || !last->done ? QStringLiteral("pas de conversion")
-                            : last->error        ? QStringLiteral("conversion avec erreur")
+    const auto& last = last_;
+    const QString outcome = !last || !last->Done ? QStringLiteral("pas de conversion")
+                            : last->Error        ? QStringLiteral("conversion avec erreur")
                                                  : QStringLiteral("conversion sans erreur");
-    for (platform::ArrowIndicator* arrow : {form_.VrArrow1, form_.VrArrow2}) {
+    for (platform::ArrowIndicator* arrow : {controls_.VrArrow1, controls_.VrArrow2}) {
         SetName(arrow, direction);
         SetDescription(arrow, outcome);
     }

@@ -142,7 +142,11 @@ TfmMain::TfmMain(TfmMainServices services, QWidget* parent)
         // The window keeps whatever the creation had set up, and the start goes on.
         ReportError(error);
     }
-    new PanelAccessibility(*this);
+    new PanelAccessibility(this,
+                           {edValue1, edValue2, lstUnits1, lstUnits2, seEdValue1Precision,
+                            seEdValue2Precision, lblUnit1, lblUnit2, Label1, Label2, VrArrow1,
+                            VrArrow2, AdvTabSet1},
+                           Panel.last);
 }
 
 TfmMain::~TfmMain() = default;

@@ -3,6 +3,7 @@
 // empty source leaves alone, and how entering a side turns the panel round.
 #include "core/uConvPanel.h"
 
+#include "core/uFieldNumber.h"
 #include "core/uRes.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace uConvPanel;
+using namespace uFieldNumber;
 
 numtext::NumberFormat Comma() {
     numtext::NumberFormat format;
@@ -90,8 +92,8 @@ TEST(PanelTest, EmptySourceChangesNothing) {
     EXPECT_EQ(panel.View(Side::Two).text, "-.--");
     EXPECT_EQ(panel.View(Side::Two).textColour, uLook::Red);
     EXPECT_EQ(panel.arrowColour, uLook::Red);
-    EXPECT_TRUE(panel.last->error);
-    EXPECT_EQ(panel.last->done, before.last->done);
+    EXPECT_TRUE(panel.last->Error);
+    EXPECT_EQ(panel.last->Done, before.last->Done);
 }
 
 TEST(PanelTest, EnteringSideTwoTurnsThePanelRound) {

@@ -7,6 +7,7 @@
 #include "platform/system/WarningBeep.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -36,6 +37,10 @@ void IntSpinEdit::setValue(int value) {
 void IntSpinEdit::setRange(int minValue, int maxValue) {
     minValue_ = minValue;
     maxValue_ = maxValue;
+}
+
+void IntSpinEdit::setCurrentValue(double value) {
+    setValue(int(std::clamp(std::round(value), double(minValue()), double(maxValue()))));
 }
 
 void IntSpinEdit::stepBy(int steps) {

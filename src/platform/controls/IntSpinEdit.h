@@ -31,6 +31,13 @@ public:
     // Adds steps × increment, kept within the range (the spin buttons' action).
     void stepBy(int steps);
 
+    // The range and the increment; a number set is rounded and brought into the range.
+    QVariant currentValue() const override { return value(); }
+    void setCurrentValue(double value) override;
+    QVariant minimumValue() const override { return minValue(); }
+    QVariant maximumValue() const override { return maxValue(); }
+    QVariant stepSize() const override { return increment(); }
+
 protected:
     void spin(int steps) override;
     void spinPage(int direction) override;

@@ -2,13 +2,15 @@
 // Stands for the real-number spin field with a caption label above it.
 #include "platform/controls/RealSpinEdit.h"
 
-#include "core/uConvPanel.h"
+#include "core/uFieldNumber.h"
 #include "platform/controls/Look.h"
 #include "platform/system/WarningBeep.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <limits>
 
 namespace platform {
 
@@ -40,7 +42,7 @@ RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
     }
 
     QLineEdit::setText(
-        QString::fromStdString(uConvPanel::FormatFieldNumber(0.0, precision_, format_)));
+        QString::fromStdString(uFieldNumber::FormatFieldNumber(0.0, precision_, format_)));
 }
 
 void RealSpinEdit::writeText(const QString& text) {
@@ -50,11 +52,11 @@ void RealSpinEdit::writeText(const QString& text) {
 }
 
 double RealSpinEdit::floatValue() const {
-    return uConvPanel::ReadFieldNumber(QLineEdit::text().toStdString(), format_);
+    return uFieldNumber::ReadFieldNumber(QLineEdit::text().toStdString(), format_);
 }
 
 void RealSpinEdit::setFloatValue(double value) {
-    writeText(QString::fromStdString(uConvPanel::FormatFieldNumber(value, precision_, format_)));
+    writeText(QString::fromStdString(uFieldNumber::FormatFieldNumber(value, precision_, format_)));
 }
 
 void RealSpinEdit::setPrecision(int precision) {
@@ -87,6 +89,14 @@ void RealSpinEdit::setLabelColor(const QColor& color) {
         palette.setColor(QPalette::WindowText, color);
         caption_->setPalette(palette);
     }
+}
+
+QVariant RealSpinEdit::minimumValue() const {
+    return std::numeric_limits<double>::lowest();
+}
+
+QVariant RealSpinEdit::maximumValue() const {
+    return std::numeric_limits<double>::max();
 }
 
 void RealSpinEdit::stepBy(double steps) {

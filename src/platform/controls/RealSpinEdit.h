@@ -53,6 +53,13 @@ public:
     // Adds steps × increment to the number and writes it back (the spin buttons' action).
     void stepBy(double steps);
 
+    // Any double, stepped by the increment.
+    QVariant currentValue() const override { return floatValue(); }
+    void setCurrentValue(double value) override { setFloatValue(value); }
+    QVariant minimumValue() const override;
+    QVariant maximumValue() const override;
+    QVariant stepSize() const override { return increment(); }
+
 signals:
     // The field receives the input focus, also when it was the source already; raised before it
     // shows its focus colours.

@@ -2,8 +2,6 @@
 // Stands for the pair of spin buttons at the right edge of a spin field.
 #include "platform/controls/SpinButtons.h"
 
-#include "platform/controls/SpinLineEdit.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -67,9 +65,7 @@ public:
         if (actionName == pressAction() && isValid() && buttons_->isEnabled()) {
             // As a click: the field takes the focus first (its window made active, as a click
             // would), then steps once.
-            if (auto* field = qobject_cast<SpinLineEdit*>(buttons_->parentWidget())) {
-                field->takeFocus();
-            }
+            emit buttons_->pressedByTool();
             emit buttons_->buttonPressed();
             emit buttons_->stepped(button_ == SpinButtons::UpButton ? 1 : -1);
         }

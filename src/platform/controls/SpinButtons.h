@@ -58,7 +58,10 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // Raised first on every press of a button (the field takes the focus there).
+    // Raised first when an assistive tool presses a button: the field takes the focus with its
+    // window made active, as a click would do it.
+    void pressedByTool();
+    // Raised on every press of a button, before any step (the field takes the focus there).
     void buttonPressed();
     // +1 for the up button and -1 for the down button, once per step.
     void stepped(int direction);

@@ -5,8 +5,6 @@
 // works through QLineEdit's public functions.
 #include "platform/controls/SpinFieldAccessibility.h"
 
-#include "platform/controls/IntSpinEdit.h"
-#include "platform/controls/RealSpinEdit.h"
 #include "platform/controls/SpinLineEdit.h"
 
 #include <QAccessible>
@@ -14,9 +12,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform {
 
@@ -142,7 +138,7 @@ public:
     }
 
     // Value.
-    QVariant currentValue() const override { return SpinFieldValue(*field()); }
+    QVariant currentValue() const override { return field()->currentValue(); }
     // As a click on a spin button: the field takes the focus, which makes it the side converted
     // from, then takes the number.
     void setCurrentValue(const QVariant& value) override {
@@ -152,34 +148,11 @@ public:
             return;
         }
         field()->takeFocus();
-        if (auto* real = qobject_cast<RealSpinEdit*>(field())) {
-            real->setFloatValue(number);
-        } else if (auto* integer = qobject_cast<IntSpinEdit*>(field())) {
-            integer->setValue(int(std::clamp(std::round(number), double(integer->minValue()),
-                                             double(integer->maxValue()))));
-        }
+        field()->setCurrentValue(number);
     }
-    QVariant maximumValue() const override {
-        if (const auto* integer = qobject_cast<const IntSpinEdit*>(field())) {
-            return integer->maxValue();
-        }
-        return std::numeric_limits<double>::max();
-    }
-    QVariant minimumValue() const override {
-        if (const auto* integer = qobject_cast<const IntSpinEdit*>(field())) {
-            return integer->minValue();
-        }
-        return std::numeric_limits<double>::lowest();
-    }
-    QVariant minimumStepSize() const override {
-        if (const auto* integer = qobject_cast<const IntSpinEdit*>(field())) {
-            return integer->increment();
-        }
-        if (const auto* real = qobject_cast<const RealSpinEdit*>(field())) {
-            return real->increment();
-        }
-        return 1;
-    }
+    QVariant maximumValue() const override { return field()->maximumValue(); }
+    QVariant minimumValue() const override { return field()->minimumValue(); }
+    QVariant minimumStepSize() const override { return field()->stepSize(); }
 
 private:
     SpinLineEdit* field() const { return static_cast<SpinLineEdit*>(widget()); }
@@ -208,16 +181,6 @@ QAccessibleInterface* SpinFieldAccessibility(const QString& className, QObject* 
 void InstallSpinFieldAccessibility() {
     static const bool installed = (QAccessible::installFactory(SpinFieldAccessibility), true);
     Q_UNUSED(installed);
-}
-
-QVariant SpinFieldValue(const SpinLineEdit& field) {
-    if (const auto* real = qobject_cast<const RealSpinEdit*>(&field)) {
-        return real->floatValue();
-    }
-    if (const auto* integer = qobject_cast<const IntSpinEdit*>(&field)) {
-        return integer->value();
-    }
-    return {};
 }
 
 } // namespace platform

@@ -3,17 +3,9 @@
 // whose number can be read and set, as Qt's own spin boxes are seen.
 #pragma once
 
-#include <QVariant>
-
 namespace platform {
-
-class SpinLineEdit;
 
 // Makes every spin field answer as a spin box from now on; called by each field, done once.
 void InstallSpinFieldAccessibility();
-
-// The number the field holds, as its accessible value: a real for the value fields, an integer
-// for the decimals spinners.
-QVariant SpinFieldValue(const SpinLineEdit& field);
 
 } // namespace platform

@@ -39,12 +39,13 @@ SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
             setFocus(Qt::MouseFocusReason);
         }
     });
+    connect(buttons_, &SpinButtons::pressedByTool, this, &SpinLineEdit::takeFocus);
     connect(buttons_, &SpinButtons::stepped, this, [this](int direction) { spin(direction); });
     // Assistive tools hear of the new number as a spin box's value (the line edit tells them of
     // the text itself).
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (QAccessible::isActive()) {
-            QAccessibleValueChangeEvent event(this, SpinFieldValue(*this));
+            QAccessibleValueChangeEvent event(this, currentValue());
             QAccessible::updateAccessibility(&event);
         }
     });

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QVariant>
 
 #include <optional>
 
@@ -40,6 +41,15 @@ public:
     // not: what a click on the field does, for assistive tools that act on the field of a window
     // that is not active.
     void takeFocus();
+
+    // The number as assistive tools read and set it, with its range and step: a real for the
+    // value fields, an integer for the decimals spinners. Setting it writes the number as the
+    // field's own setter does, without taking the focus.
+    virtual QVariant currentValue() const = 0;
+    virtual void setCurrentValue(double value) = 0;
+    virtual QVariant minimumValue() const = 0;
+    virtual QVariant maximumValue() const = 0;
+    virtual QVariant stepSize() const = 0;
 
     // Every change of the text, by the user or the program, comes as QLineEdit::textChanged;
     // a QSignalBlocker keeps a program write quiet.
