@@ -2,8 +2,8 @@
 // Time of one ConvertValue for every pair that converts, of a sweep over all 324 pairs, and the
 // slowest pair, which is expected to stay below 100 ns per conversion; the guard of the
 // floating-point state alone, and a conversion from a caller in a foreign state.
-#include "uConv.h"
-#include "uConvFpGuard.h"
+#include "engine/uConv.h"
+#include "engine/uConvFpGuard.h"
 
 #include <benchmark/benchmark.h>
 

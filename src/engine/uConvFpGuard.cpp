@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The guard's slow paths, taken only when the caller's floating-point state is not the engine's.
-#include "uConvFpGuard.h"
+#include "engine/uConvFpGuard.h"
 
 #if defined(VOLTARIS_FP_GUARD_FENV)
 #include <cfenv>
