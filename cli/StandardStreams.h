@@ -22,11 +22,13 @@ public:
     StandardStreams& operator=(const StandardStreams&) = delete;
     ~StandardStreams();
 
+#if defined(_WIN32)
 private:
     std::unique_ptr<std::streambuf> out_;
     std::unique_ptr<std::streambuf> err_;
     std::streambuf* savedOut_ = nullptr;
     std::streambuf* savedErr_ = nullptr;
+#endif
 };
 
 #if defined(_WIN32)
