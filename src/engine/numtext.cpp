@@ -269,14 +269,15 @@ double SignedZero(bool negative) {
 // The public operations below without the guard of the floating-point state (ParseReal's
 // multiplications round, and so may the standard library's conversions).
 
-std::string UnguardedFormatGeneral(double x, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::string UnguardedFormatGeneral(double x, const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
     return GeneralText(x, format, 0);
 }
 
-std::string UnguardedFormatFixed(double x, int decimals, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::string UnguardedFormatFixed(double x, int decimals,
+                                                      const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
@@ -325,7 +326,8 @@ std::string UnguardedFormatFixed(double x, int decimals, const NumberFormat& for
     return text;
 }
 
-std::optional<double> UnguardedParseReal(std::string_view text, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::optional<double> UnguardedParseReal(std::string_view text,
+                                                              const NumberFormat& format) {
     std::string separator; // at most four bytes: never allocated
     AppendUtf8(separator, format.DecimalSeparator);
     auto pos = SkipSpaces(text, 0);
@@ -467,11 +469,13 @@ std::optional<double> UnguardedParseReal(std::string_view text, const NumberForm
 } // namespace
 
 std::string FormatGeneral(double x, const NumberFormat& format) {
-    return uConv::Guarded<UnguardedFormatGeneral>(x, format);
+    const uConv::FpGuard guard;
+    return UnguardedFormatGeneral(x, format);
 }
 
 std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
-    return uConv::Guarded<UnguardedFormatFixed>(x, decimals, format);
+    const uConv::FpGuard guard;
+    return UnguardedFormatFixed(x, decimals, format);
 }
 
 std::string FormatInteger(std::int32_t n) {
@@ -479,7 +483,8 @@ std::string FormatInteger(std::int32_t n) {
 }
 
 std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
-    return uConv::Guarded<UnguardedParseReal>(text, format);
+    const uConv::FpGuard guard;
+    return UnguardedParseReal(text, format);
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {

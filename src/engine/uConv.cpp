@@ -729,7 +729,7 @@ double GainToDbPower(double x) {
 
 namespace {
 
-double UnguardedConvertValue(UnitIndex from, UnitIndex to, double x) {
+VOLTARIS_ENGINE_BODY double UnguardedConvertValue(UnitIndex from, UnitIndex to, double x) {
     ConvDone = false;
     ConvError = false;
     if (from == to) {
@@ -749,7 +749,8 @@ double UnguardedConvertValue(UnitIndex from, UnitIndex to, double x) {
 } // namespace
 
 double ConvertValue(UnitIndex from, UnitIndex to, double x) {
-    return Guarded<UnguardedConvertValue>(from, to, x);
+    const FpGuard guard;
+    return UnguardedConvertValue(from, to, x);
 }
 
 } // namespace uConv

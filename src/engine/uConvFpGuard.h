@@ -80,8 +80,19 @@ private:
 #endif
 };
 
+// The body of an entry of the engine, called right after the entry sets up its guard: never
+// inlined into the entry, so that none of its arithmetic can be moved ahead of the guard.
+#if defined(__GNUC__) || defined(__clang__)
+#define VOLTARIS_ENGINE_BODY [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define VOLTARIS_ENGINE_BODY __declspec(noinline)
+#else
+#define VOLTARIS_ENGINE_BODY
+#endif
+
 // A function that the optimizer cannot see into from its caller, so that none of its arithmetic is
-// moved ahead of the guard that the caller has just set up.
+// moved ahead of the guard that the caller has just set up; for bodies that are inlined elsewhere
+// (the steps, into the chains of the pair table).
 template <typename Function> Function* Opaque(Function* function) noexcept {
 #if defined(__GNUC__) || defined(__clang__)
     asm("" : "+r"(function));
@@ -92,7 +103,7 @@ template <typename Function> Function* Opaque(Function* function) noexcept {
 #endif
 }
 
-// An entry of the engine: `Step` run under the guard.
+// An entry of the engine: `Step` run under the guard, through Opaque.
 template <auto Step, typename... Args> auto Guarded(Args&&... args) {
     const FpGuard guard;
     return Opaque(Step)(std::forward<Args>(args)...);
