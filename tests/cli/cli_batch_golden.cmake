@@ -1,6 +1,7 @@
 # Runs voltaris-cli on every case of a folder of golden files and compares its standard output and
 # standard error byte for byte, and its exit code: NAME.args holds the arguments on one line
-# ("< FILE" first for a standard input other than an empty one), NAME.out the output, NAME.err the
+# ("< FILE" first for a standard input other than an empty one, "| FILE" for the same bytes
+# through a pipe), NAME.out the output, NAME.err the
 # messages (when present) and NAME.code the exit code. The cases run inside the folder, so that
 # messages name their files as the arguments do.
 # cmake -DCLI=<voltaris-cli> -DCASES=<folder> -DSCRATCH=<folder> [-DEMULATOR=<command>]
@@ -18,14 +19,20 @@ foreach(case IN LISTS cases)
     file(READ "${case}" args)
     string(STRIP "${args}" args)
     set(input /dev/null)
+    set(pipe "")
     if(args MATCHES "^< ([^ ]+) (.*)$")
         set(input "${CASES}/${CMAKE_MATCH_1}")
         set(args "${CMAKE_MATCH_2}")
+    elseif(args MATCHES "^\\| ([^ ]+) (.*)$")
+        set(pipe COMMAND "${CMAKE_COMMAND}" -E cat "${CASES}/${CMAKE_MATCH_1}")
+        set(args "${CMAKE_MATCH_2}")
     endif()
     separate_arguments(args UNIX_COMMAND "${args}")
-    execute_process(COMMAND ${EMULATOR} "${CLI}" ${args} WORKING_DIRECTORY "${CASES}"
+    execute_process(${pipe} COMMAND ${EMULATOR} "${CLI}" ${args} WORKING_DIRECTORY "${CASES}"
                     INPUT_FILE "${input}" OUTPUT_FILE "${out_file}" ERROR_FILE "${err_file}"
-                    RESULT_VARIABLE code)
+                    RESULT_VARIABLE results)
+    # The tool's exit code, the last of the pipeline.
+    list(GET results -1 code)
     file(READ "${out_file}" out_hex HEX)
     file(READ "${err_file}" err_hex HEX)
     file(READ "${CASES}/${name}.out" expected_out_hex HEX)
