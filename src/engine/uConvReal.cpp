@@ -9,8 +9,6 @@
 
 namespace uConv::real {
 
-#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
-
 namespace {
 
 // An unscaled double-double, hi + lo with |lo| at most half a unit in hi's last place: the
@@ -185,6 +183,7 @@ constexpr DD LnF[64] = {
 
 constexpr DD Ln10Over20 = {0x1.d791c5f888822p-4, 0x1.abeeabde89357p-58};
 constexpr DD Ln10Over10 = {0x1.d791c5f888822p-3, 0x1.abeeabde89357p-57};
+constexpr DD Ln10 = {0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
 constexpr double ThirtyTwoOverLn2 = 0x1.71547652b82fep+5;
 // ln2/32 in three parts, the first of 29 bits so that k × the first part is exact for the 20-bit k
 // of any argument in range; and ln2 likewise, the first part of 38 bits for a 15-bit exponent.
@@ -194,7 +193,7 @@ constexpr double Ln2Over32C = -0x1.9ff034p-95;
 constexpr double Ln2A = 0x1.62e42fefap-1;
 constexpr double Ln2B = 0x1.cf79abc9e3b3ap-40;
 constexpr double Ln2C = -0x1.ff034p-94;
-constexpr Wide Log10E = {0x1.bcb7b1526e50ep+0, 0x1.95355baaafad3p-55, -2};
+constexpr Wide WideLog10E = {0x1.bcb7b1526e50ep+0, 0x1.95355baaafad3p-55, -2};
 
 // e^a for a double-double a: a = (32k + j) ln2/32 + r with |r| <= ln2/64, e^a = 2^k × 2^(j/32) ×
 // e^r, e^r from its Taylor series to r^9, the terms from r^4 on in plain doubles (they are below
@@ -315,14 +314,27 @@ bool operator<(const Wide& a, const Wide& b) {
     return (a - b).Hi < 0;
 }
 
+#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
+
 const Real Sqrt2 = {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54, 0};
 const Real Sqrt06 = {0x1.8c97ef43f7248p+0, -0x1.f686ffcf96727p-55, -1};
 const Real OneMilliwatt = {0x1.0624dd2f1a9fcp+0, -0x1.89374bc6a7efap-56, -10};
 const Real NearOne = {0x1.999999999999ap+0, 0, -4}; // the double nearest to 0.1
 const Real LogFloor = {0x1.03132b9cf541cp+0, 0, -1074};
 
+Real TenToThe(double x, int n) {
+    const DD c = n == 20 ? Ln10Over20 : Ln10Over10;
+    // Far out of range (and before the exact product, whose splitting would overflow first).
+    if (!(std::fabs(x * c.hi) < 11400)) {
+        return std::exp(x * c.hi);
+    }
+    return Exp(Mul(c, x));
+}
+
+#endif
+
 // Rounded once: to 53 bits where the result is normal, to the subnormals' fixed step below.
-double ToDouble(const Real& a) {
+double ToDouble(const Wide& a) {
     if (IsSpecial(a)) {
         return a.Hi;
     }
@@ -348,16 +360,16 @@ double ToDouble(const Real& a) {
     return std::copysign(std::ldexp(n, -1074), a.Hi);
 }
 
-bool IsInfinite(const Real& a) {
+bool IsInfinite(const Wide& a) {
     return std::isinf(a.Hi);
 }
 
-Real Magnitude(const Real& a) {
+Wide Magnitude(const Wide& a) {
     return a.Hi < 0 ? -a : a;
 }
 
 // The root of Hi + Lo to 53 bits, corrected by one Newton step in double-double.
-Real SquareRoot(const Real& a) {
+Wide SquareRoot(const Wide& a) {
     if (IsSpecial(a)) {
         return {std::sqrt(a.Hi), 0, 0};
     }
@@ -372,30 +384,33 @@ Real SquareRoot(const Real& a) {
     return Normalized(QuickTwoSum(s, rest.hi / (2 * s)), exp / 2);
 }
 
-Real TenToThe(double x, int n) {
-    const DD c = n == 20 ? Ln10Over20 : Ln10Over10;
-    // Far out of range (and before the exact product, whose splitting would overflow first).
-    if (!(std::fabs(x * c.hi) < 11400)) {
-        return std::exp(x * c.hi);
+Wide PowerOfTen(const Wide& x) {
+    if (x.Hi == 0) {
+        return 1.0;
     }
-    return Exp(Mul(c, x));
+    if (!std::isfinite(x.Hi)) {
+        return x.Hi > 0 || std::isnan(x.Hi) ? x : Wide(0.0);
+    }
+    // Far out of range, where the unscaled argument could not even be formed.
+    if (x.Exp > 14) {
+        return x.Hi > 0 ? Wide(std::numeric_limits<double>::infinity()) : Wide(0.0);
+    }
+    return Exp(Mul(Unscaled(x), Ln10));
 }
 
-Real Log10(const Real& u) {
+Wide Log10(const Wide& u) {
     if (IsSpecial(u)) {
         return std::log10(u.Hi);
     }
     const DD ln = Ln(u);
-    return Normalized(ln, 0) * Log10E;
+    return Normalized(ln, 0) * WideLog10E;
 }
 
-Real Log10Of1p(const Real& y) {
+Wide Log10Of1p(const Wide& y) {
     if (IsSpecial(y)) {
         return std::log1p(y.Hi);
     }
-    return Normalized(Ln1p(y), 0) * Log10E;
+    return Normalized(Ln1p(y), 0) * WideLog10E;
 }
-
-#endif
 
 } // namespace uConv::real
