@@ -294,9 +294,8 @@ PairConverter ConvertPair(std::string_view from, std::string_view to,
                           const CalculatorRequest& request, bool lenient) {
     const auto windowFrom = WindowUnit(from);
     const auto windowTo = WindowUnit(to);
-    if (windowFrom && windowTo &&
-        ((!request.Any && WindowConverts(*windowFrom, *windowTo)) || IsRatio(*windowFrom) ||
-         IsRatio(*windowTo))) {
+    if (windowFrom && windowTo && !request.Any &&
+        (WindowConverts(*windowFrom, *windowTo) || IsRatio(*windowFrom) || IsRatio(*windowTo))) {
         return PairConverter::Window(*windowFrom, *windowTo);
     }
     PairConverter pair;
@@ -311,6 +310,10 @@ PairConverter ConvertPair(std::string_view from, std::string_view to,
     const auto toUnit = ratio && windowTo && IsRatio(*windowTo)
                             ? uLevelCalc::Unit{}
                             : ReadCalculatorUnit(to, "d'arrivée", request);
+    if (ratio && request.Any) {
+        throw CalculatorRefused{
+            "les rapports (dbvoltage, dbpower, gain) ne prennent pas les options du calculateur"};
+    }
     if (ratio) {
         pair.nothing_ = true;
         pair.toCaption_ =

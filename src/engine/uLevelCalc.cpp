@@ -532,7 +532,7 @@ Result Sum(const Pair& pair, std::span<const double> values, bool coherent) {
             if (x < 0) {
                 return Failure();
             }
-            total = total + uConv::real::SquareRoot(x);
+            total = total + uConv::real::SquareRoot(Wide(x));
         }
         total = total * total;
     } else {
