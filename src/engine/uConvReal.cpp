@@ -198,13 +198,8 @@ constexpr Wide WideLog10E = {0x1.bcb7b1526e50ep+0, 0x1.95355baaafad3p-55, -2};
 // e^a for a double-double a: a = (32k + j) ln2/32 + r with |r| <= ln2/64, e^a = 2^k × 2^(j/32) ×
 // e^r, e^r from its Taylor series to r^9, the terms from r^4 on in plain doubles (they are below
 // 2^-26 of the sum).
-Wide Exp(DD a) {
-    if (!(std::fabs(a.hi) < 11400)) {
-        if (std::isnan(a.hi)) {
-            return {a.hi, 0, 0};
-        }
-        return {a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0, 0, 0};
-    }
+// The result as m × 2^k, m between about 1 and 2, for an a within the 80-bit format's range.
+DD ExpParts(DD a, std::int64_t& k) {
     const double kj = std::nearbyint(a.hi * ThirtyTwoOverLn2);
     DD r = TwoSum(a.hi - kj * Ln2Over32A, a.lo); // the subtraction is exact
     r = Add(r, TwoProd(-kj, Ln2Over32B));
@@ -218,30 +213,44 @@ Wide Exp(DD a) {
     const DD first = Add(Mul(r, half), 1.0);
     const DD er = Add(Mul(r, first), 1.0);
     const auto index = static_cast<std::int64_t>(kj);
-    const std::int64_t k = index >> 5; // floor: the shift of a negative value is arithmetic
-    return Normalized(Mul(TwoToJOver32[index & 31], er), static_cast<int>(k));
+    k = index >> 5; // floor: the shift of a negative value is arithmetic
+    return Mul(TwoToJOver32[index & 31], er);
+}
+
+Wide Exp(DD a) {
+    if (!(std::fabs(a.hi) < 11400)) {
+        if (std::isnan(a.hi)) {
+            return {a.hi, 0, 0};
+        }
+        return {a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0, 0, 0};
+    }
+    std::int64_t k = 0;
+    const DD m = ExpParts(a, k);
+    return Normalized(m, static_cast<int>(k));
 }
 
 // ln u for a positive u: u = 2^e × m, F the middle of m's 64th of the octave, and ln u = e ln2 +
 // ln F + 2 atanh((m − F) / (m + F)), the atanh's series in plain doubles from its second term.
-DD Ln(const Wide& u) {
-    const double m = u.Hi;
+DD LnParts(double m, double lo, int exponent) {
     const int j = static_cast<int>((m - 1) * 64);
     const double f = 1 + static_cast<double>(2 * j + 1) / 128;
-    const DD s = Div(TwoSum(m - f, u.Lo), Add(TwoSum(m, f), u.Lo));
+    const DD s = Div(TwoSum(m - f, lo), Add(TwoSum(m, f), lo));
     const double s2 = s.hi * s.hi;
     const double tail = s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 / 9)));
     const DD atanh2 = Add(DD{2 * s.hi, 2 * s.lo}, 2 * s.hi * tail);
-    const double e = u.Exp;
+    const double e = exponent;
     DD eln2 = TwoSum(e * Ln2A, e * Ln2C);
     eln2 = Add(eln2, TwoProd(e, Ln2B));
     return Add(Add(eln2, LnF[j]), atanh2);
 }
 
+DD Ln(const Wide& u) {
+    return LnParts(u.Hi, u.Lo, u.Exp);
+}
+
 // ln(1 + y) for |y| < 0.1 as 2 atanh(y / (2 + y)), which keeps the relative accuracy of the
 // smallest y.
-DD Ln1p(const Wide& y) {
-    const DD yd = Unscaled(y);
+DD Ln1pParts(DD yd) {
     const DD s = Div(yd, Add(yd, 2.0));
     const double s2 = s.hi * s.hi;
     const double tail =
@@ -254,6 +263,12 @@ DD Ln1p(const Wide& y) {
                                  s2 * (1.0 / 13 + s2 * (1.0 / 15 + s2 * (1.0 / 17 + s2 / 19))))))));
     return Add(DD{2 * s.hi, 2 * s.lo}, 2 * s.hi * tail);
 }
+
+DD Ln1p(const Wide& y) {
+    return Ln1pParts(Unscaled(y));
+}
+
+constexpr DD Log10EParts = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 
 } // namespace
 
@@ -411,6 +426,43 @@ Wide Log10Of1p(const Wide& y) {
         return std::log1p(y.Hi);
     }
     return Normalized(Ln1p(y), 0) * WideLog10E;
+}
+
+Double2 Add(Double2 a, Double2 b) {
+    const DD s = Add(DD{a.Hi, a.Lo}, DD{b.Hi, b.Lo});
+    return {s.hi, s.lo};
+}
+
+Double2 Scale(Double2 a, double b) {
+    const DD p = Mul(DD{a.Hi, a.Lo}, b);
+    return {p.hi, p.lo};
+}
+
+Double2 Log10Of(double x) {
+    DD ln;
+    if (std::fabs(x - 1) < 0.1) {
+        ln = Ln1pParts({x - 1, 0}); // exact: x lies within a factor of two of 1
+    } else {
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        ln = LnParts(2 * m, 0, e - 1);
+    }
+    const DD r = Mul(ln, Log10EParts);
+    return {r.hi, r.lo};
+}
+
+double PowerOfTenOf(Double2 x, int n) {
+    const DD a = Mul(DD{x.Hi, x.Lo}, n == 20 ? Ln10Over20 : Ln10Over10);
+    // Beyond e^±745 the double range is left, above or below its smallest subnormal.
+    if (!(std::fabs(a.hi) < 746)) {
+        return std::isnan(a.hi) ? a.hi : (a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+    }
+    std::int64_t k = 0;
+    const DD m = ExpParts(a, k);
+    if (k > -1021) {
+        return std::ldexp(m.hi + m.lo, static_cast<int>(k));
+    }
+    return ToDouble(Normalized(m, static_cast<int>(k))); // a subnormal, rounded once
 }
 
 } // namespace uConv::real

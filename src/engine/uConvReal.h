@@ -60,6 +60,21 @@ Wide Log10Of1p(const Wide& y);
 // 10^x, to some 2^-76 relative; zero or an infinity beyond the 80-bit format's range.
 Wide PowerOfTen(const Wide& x);
 
+// Unscaled double-double numbers, Hi + Lo, for the level calculator's conversions of one value,
+// where the double range is enough and the scaling of Wide would cost more than the arithmetic.
+struct Double2 {
+    double Hi = 0;
+    double Lo = 0;
+};
+
+Double2 Add(Double2 a, Double2 b);
+Double2 Scale(Double2 a, double b);
+// log10 of a positive finite double, to some 2^-79 absolute.
+Double2 Log10Of(double x);
+// 10^(x / n) for n = 10 or 20 (a level in dB of power, or of voltage), rounded to a double: an
+// infinity above the double range, 0 below it.
+double PowerOfTenOf(Double2 x, int n);
+
 } // namespace uConv::real
 
 #if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)

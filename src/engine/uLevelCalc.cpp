@@ -404,6 +404,9 @@ Pair Prepare(const Unit& from, const Unit& to, const Settings& settings) {
     pair.HasLogarithm = logarithmic.has_value();
     const Wide constants = logarithmic ? exact + *logarithmic : exact;
     pair.Logarithmic = Parts(logarithmic.value_or(0.0));
+    pair.ConstantHi = uConv::real::ToDouble(constants);
+    pair.ConstantLo =
+        std::isfinite(pair.ConstantHi) ? uConv::real::ToDouble(constants - pair.ConstantHi) : 0;
     if (pair.SourcePower != 0 && pair.TargetRoot != 0) {
         pair.Factor = Parts(uConv::real::PowerOfTen(constants / Wide(10.0 * pair.TargetRoot)));
     }
@@ -426,6 +429,32 @@ Result LevelResult(const Wide& level, bool throughLogarithms) {
         return Failure();
     }
     return {value, false};
+}
+
+Result DoubleLevelResult(uConv::real::Double2 level, bool throughLogarithms) {
+    if (throughLogarithms && std::fabs(level.Hi) < 0x1p-60) {
+        return {0, false};
+    }
+    const double value = level.Hi + level.Lo;
+    if (!std::isfinite(value)) {
+        return Failure();
+    }
+    return {value, false};
+}
+
+Result LinearResult(double value, bool negative) {
+    if (!std::isfinite(value)) {
+        return Failure();
+    }
+    return {negative ? -value : value, false};
+}
+
+// A linear value has a level when it is positive, or a negative voltage whose level is a power's.
+bool SourceHasLevel(const Pair& pair, double x) {
+    if (x > 0) {
+        return true;
+    }
+    return x < 0 && pair.SourcePower == 2 && QuantityOf(pair.To) == Quantity::Power;
 }
 
 Result LinearResult(const Wide& magnitude, bool negative) {
@@ -501,8 +530,32 @@ Result ConvertWide(const Pair& pair, const Wide& x, bool exact) {
 
 } // namespace
 
+// One value: the same as ConvertWide, in double-double arithmetic where a logarithm or a power of
+// ten is taken (the double range holds every level and every such result).
 Result Convert(const Pair& pair, double x) {
-    return ConvertWide(pair, x, true);
+    using uConv::real::Double2;
+    if (pair.Problem != PairProblem::None) {
+        return Failure();
+    }
+    const bool levelSource = pair.SourcePower == 0;
+    const bool levelTarget = pair.TargetRoot == 0;
+    if (!levelSource && !levelTarget) {
+        return ConvertWide(pair, x, true);
+    }
+    const Double2 constants = {pair.ConstantHi, pair.ConstantLo};
+    if (levelSource) {
+        const Double2 level = uConv::real::Add({x, 0}, constants);
+        if (levelTarget) {
+            return DoubleLevelResult(level, pair.HasLogarithm);
+        }
+        return LinearResult(uConv::real::PowerOfTenOf(level, 10 * pair.TargetRoot), false);
+    }
+    if (!SourceHasLevel(pair, x)) {
+        return Failure();
+    }
+    const Double2 level = uConv::real::Add(
+        uConv::real::Scale(uConv::real::Log10Of(std::fabs(x)), 10.0 * pair.SourcePower), constants);
+    return DoubleLevelResult(level, true);
 }
 
 Result Sum(const Pair& pair, std::span<const double> values, bool coherent) {

@@ -107,6 +107,8 @@ struct Pair {
     // Logarithmic the logarithms of the constants (zero when they cancel).
     WideNumber Exact;
     WideNumber Logarithmic;
+    double ConstantHi = 0; // Exact + Logarithmic as a double-double
+    double ConstantLo = 0;
     bool HasLogarithm = false;
     int SourcePower = 0; // 2 for a voltage, 1 for a power, 0 for a level
     // Between two linear units: target = x × Factor (SourcePower == TargetRoot), x² × Factor or
