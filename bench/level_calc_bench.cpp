@@ -3,8 +3,8 @@
 // a voltage or a power, a voltage or a power from a level, between two linear units, across an
 // impedance, a sum), against every chain of the window in the same run; goal: the calculator's
 // slowest pair within twice the window's slowest chain. Exits 1 when the goal is missed.
-#include "uConv.h"
-#include "uLevelCalc.h"
+#include "engine/uConv.h"
+#include "engine/uLevelCalc.h"
 
 #include <benchmark/benchmark.h>
 

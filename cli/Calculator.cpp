@@ -131,7 +131,7 @@ uLevelCalc::Unit ReadCalculatorUnit(std::string_view text, std::string_view role
     case UnitProblem::Unknown:
     case UnitProblem::Ratio: {
         std::string keys;
-        for (const auto k : UnitKeys) {
+        for (const auto k : uRes::SUnitKeys) {
             keys += keys.empty() ? "" : " ";
             keys += k;
         }
@@ -207,7 +207,7 @@ void AppendValues(std::string& json, std::span<const double> values) {
 
 std::string ResultText(const Conversion& conversion, const NumberStyle& style) {
     return conversion.Converted() ? NumberText(conversion.Result, style)
-                                  : std::string(NoNumberText);
+                                  : std::string(uRes::SNoNumber);
 }
 
 PairConverter PairConverter::Window(uConv::UnitIndex from, uConv::UnitIndex to) {
@@ -346,7 +346,7 @@ std::string KeyHeading(std::string_view text) {
 std::vector<std::string> TableKeys(std::string_view from, const CalculatorRequest& request) {
     std::vector<std::string> keys;
     if (WindowUnit(from) && !request.Any) {
-        for (const auto key : UnitKeys) {
+        for (const auto key : uRes::SUnitKeys) {
             keys.emplace_back(key);
         }
         return keys;

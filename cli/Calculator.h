@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CliText.h"
-#include "uLevelCalc.h"
+#include "engine/uLevelCalc.h"
 
 #include <optional>
 #include <ostream>

@@ -8,7 +8,7 @@
 #include "Calculator.h"
 #include "Chart.h"
 #include "CliText.h"
-#include "uConv.h"
+#include "engine/uConv.h"
 #include "voltaris_version.h"
 
 #include <algorithm>
@@ -326,7 +326,7 @@ int WriteList(const Request& request, std::ostream& out) {
         out << "[\n";
         for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
             const auto i = static_cast<std::size_t>(index);
-            out << "  {\"index\": " << index << ", \"key\": " << JsonText(UnitKeys[i])
+            out << "  {\"index\": " << index << ", \"key\": " << JsonText(uRes::SUnitKeys[i])
                 << ", \"long\": " << JsonText(uConv::UnitLongNames[i])
                 << ", \"short\": " << JsonText(uConv::UnitShortNames[i]) << "},\n";
         }
@@ -336,13 +336,13 @@ int WriteList(const Request& request, std::ostream& out) {
         return ExitConverted;
     }
     std::size_t keyWidth = 0;
-    for (const auto key : UnitKeys) {
+    for (const auto key : uRes::SUnitKeys) {
         keyWidth = std::max(keyWidth, key.size());
     }
     for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
         const auto i = static_cast<std::size_t>(index);
-        out << (index < 10 ? " " : "") << index << "  " << UnitKeys[i]
-            << Padding(keyWidth, UnitKeys[i]) << "  " << uConv::UnitLongNames[i] << '\n';
+        out << (index < 10 ? " " : "") << index << "  " << uRes::SUnitKeys[i]
+            << Padding(keyWidth, uRes::SUnitKeys[i]) << "  " << uConv::UnitLongNames[i] << '\n';
     }
     WriteCalculatorKeys(out, keyWidth);
     return ExitConverted;
@@ -359,11 +359,11 @@ int WriteConversion(const Request& request, const PairConverter& pair, double va
         out << ResultText(outcome, request.Style()) << '\n';
     }
     if (!outcome.Done) {
-        err << NotConvertedText << '\n';
+        err << uRes::SNotConverted << '\n';
         return ExitNotConverted;
     }
     if (outcome.Error) {
-        err << StepFailedText << '\n';
+        err << uRes::SConvertedWithError << '\n';
         return ExitStepFailed;
     }
     return ExitConverted;
@@ -396,7 +396,7 @@ int RunSum(const Request& request, std::ostream& out, std::ostream& err) {
         out << ResultText(outcome, request.Style()) << '\n';
     }
     if (outcome.Error) {
-        err << StepFailedText << '\n';
+        err << uRes::SConvertedWithError << '\n';
         return ExitStepFailed;
     }
     return ExitConverted;
@@ -550,7 +550,7 @@ int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource
         return ExitConverted;
     }
     if (request.Version) {
-        out << ProgramName << ' ' << VoltarisVersion << '\n';
+        out << uRes::SToolName << ' ' << VoltarisVersion << '\n';
         return ExitConverted;
     }
     CheckModes(request);
@@ -624,10 +624,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         return Run(ParseArgs(args, regional), out, err, standardInput);
     } catch (const UsageError& error) {
-        err << ProgramName << " : " << error.Message << '\n' << UsageText;
+        err << uRes::SToolName << " : " << error.Message << '\n' << UsageText;
         return ExitUsage;
     } catch (const CalculatorRefused& refused) {
-        err << ProgramName << " : " << refused.Message << '\n' << UsageText;
+        err << uRes::SToolName << " : " << refused.Message << '\n' << UsageText;
         return ExitUsage;
     }
 }

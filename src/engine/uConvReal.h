@@ -79,7 +79,7 @@ double PowerOfTenOf(Double2 x, int n);
 
 #if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
 
-#include "uConvLongDouble.h"
+#include "engine/uConvLongDouble.h"
 
 #else
 

@@ -4,9 +4,9 @@
 // from logarithms so that a level that cancels exactly comes out as 0, and each value then costs
 // one logarithm, one power of ten or one product in the engine's 106-bit arithmetic, and one
 // rounding to a double.
-#include "uLevelCalc.h"
+#include "engine/uLevelCalc.h"
 
-#include "uConvReal.h"
+#include "engine/uConvReal.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // Plain C++ without Qt, beside the window's engine; its entry points are the four functions below.
 #pragma once
 
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <optional>
 #include <span>
