@@ -128,8 +128,13 @@ uLevelCalc::Unit ReadCalculatorUnit(std::string_view text, std::string_view role
     switch (reading.Problem) {
     case UnitProblem::None:
         return reading.Value;
-    case UnitProblem::Unknown:
-    case UnitProblem::Ratio: {
+    case UnitProblem::Ratio:
+        if (text.find('@') != std::string_view::npos) {
+            throw CalculatorRefused{"unité " + std::string(role) + " incorrecte : " + quoted +
+                                    " (un rapport ne prend pas de paramètre)"};
+        }
+        [[fallthrough]];
+    case UnitProblem::Unknown: {
         std::string keys;
         for (const auto k : uRes::SUnitKeys) {
             keys += keys.empty() ? "" : " ";

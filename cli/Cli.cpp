@@ -92,7 +92,7 @@ constexpr std::string_view HelpText =
     "Options du calculateur :\n"
     "  --impedance Z    impédance en ohms des unités qui n'en portent pas\n"
     "  --gain DB        niveau de départ augmenté de DB décibels (négatif : une perte)\n"
-    "  --waveform F     facteur de crête de vp et vpp : sine (√2, par défaut), square (1),\n"
+    "  --waveform FORME facteur de crête de vp et vpp : sine (√2, par défaut), square (1),\n"
     "                   triangle (√3)\n"
     "  --crest F        facteur de crête F (au moins 1) au lieu de celui de --waveform\n"
     "  --sum            somme des VALEURs de DE, écrite en VERS : les puissances s'ajoutent\n"

@@ -208,6 +208,11 @@ TEST(CliCalculator, BadParametersBeforeAnyOutput) {
         {{"--coherent", "0", "dbm", "dbm"}, "--coherent ne sert qu'avec --sum"},
         {{"--sum", "--batch", "dbm", "dbm"}, "--sum ne va pas avec --batch"},
         {{"--sum", "--range", "0", "1", "1", "dbm", "dbm"}, "--sum ne va pas avec --range"},
+        {{"1", "dbvoltage@50", "gain"},
+         "unité de départ incorrecte : « dbvoltage@50 » (un rapport ne prend pas de paramètre)"},
+        {{"1", "vrms", "dbmw"},
+         "unité d'arrivée inconnue : « dbmw » (unités valides : " +
+             std::string(cli_test::ValidKeys) + ", ou leur numéro de 0 à 17)"},
         {{"--gain", "3", "2", "gain", "dbpower"},
          "les rapports (dbvoltage, dbpower, gain) ne prennent pas les options du calculateur"},
         {{"--batch", "vrms", "dbm"}, "impédance nécessaire : dbm@50 ou --impedance 50"},
