@@ -304,8 +304,9 @@ PairConverter ConvertPair(std::string_view from, std::string_view to,
         return PairConverter::Window(*windowFrom, *windowTo);
     }
     PairConverter pair;
-    pair.fromKey_ = KeyText(from);
-    pair.toKey_ = KeyText(to);
+    // A window key is written as the window's JSON writes it, whatever its case or number.
+    pair.fromKey_ = windowFrom ? std::string(Key(*windowFrom)) : KeyText(from);
+    pair.toKey_ = windowTo ? std::string(Key(*windowTo)) : KeyText(to);
     pair.keyedHeading_ = !windowTo;
     // Ratios convert only among themselves, as the window does.
     const bool ratio = (windowFrom && IsRatio(*windowFrom)) || (windowTo && IsRatio(*windowTo));

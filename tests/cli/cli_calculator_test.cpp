@@ -105,6 +105,10 @@ TEST(CliCalculator, JsonKeepsTheFieldsKeysAsWritten) {
          R"({"from": "w@8", "to": "dbm", "value": 100, "result": 50, "done": true, "error": false})"
          "\n",
          0},
+        {{"--json", "1", "0", "DBUV75"},
+         R"({"from": "vrms", "to": "dbuv75", "value": 1, "result": 120, "done": true, "error": false})"
+         "\n",
+         0},
         {{"--json", "-1", "w@50", "vrms"},
          R"({"from": "w@50", "to": "vrms", "value": -1, "result": 0, "done": true, "error": true})"
          "\n",
