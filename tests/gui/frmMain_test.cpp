@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of the main window fmMain and its conversion panel, driven as the user drives it: focus
 // moves by Tab and by clicks, typed keys, spin buttons and list selections. The whole suite runs
-// once with a comma and once with a point as decimal separator (VOLTARIS_TEST_DECIMAL_SEPARATOR).
+// once with a comma and once with a point as decimal separator (the global data rows).
 #include "core/uConvPanel.h"
 #include "engine/numtext.h"
 #include "engine/uConv.h"
@@ -52,17 +52,19 @@ const QString ConvertedWithError = QStringLiteral("Valeur convertie (avec erreur
 const QString NotConverted = QStringLiteral("Valeur non convertie");
 const QString NoNumber = QStringLiteral("-.--");
 
-// The separator this run uses: "comma" or "point" from the environment, a comma by default.
+// The separator of the global data row that runs.
 char32_t RunSeparator() {
-    return qEnvironmentVariable("VOLTARIS_TEST_DECIMAL_SEPARATOR") == QLatin1String("point") ? U'.'
-                                                                                             : U',';
+    QFETCH_GLOBAL(QChar, decimalSeparator);
+    return decimalSeparator.unicode();
 }
 
 // A number text written with a point, as this run's settings write it.
+QString D(QString text) {
+    text.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(RunSeparator())));
+    return text;
+}
 QString D(const char* text) {
-    QString result = QString::fromLatin1(text);
-    result.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(RunSeparator())));
-    return result;
+    return D(QString::fromLatin1(text));
 }
 
 // Clicks the deepest child of `widget` under `pos` (a spin button, say) where the user would.
@@ -82,6 +84,7 @@ class TestFrmMain : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -124,6 +127,14 @@ private:
     std::unique_ptr<guitest::ProgramFolder> folder_;
     std::unique_ptr<TfmMain> form_;
 };
+
+// Every test runs with a comma, then with a point as decimal separator (and a point, then a comma
+// as thousands separator).
+void TestFrmMain::initTestCase_data() {
+    QTest::addColumn<QChar>("decimalSeparator");
+    QTest::newRow("comma") << QChar(u',');
+    QTest::newRow("point") << QChar(u'.');
+}
 
 // Every test starts in a folder of its own without a preferences file, so that the window opens
 // on the defaults.
@@ -291,23 +302,27 @@ void TestFrmMain::outcomes_data() {
     QTest::addColumn<QColor>("captionColour");
     QTest::addColumn<QColor>("arrows");
 
-    QTest::newRow("1 Vrms into Vpp") << int(UnitVrms) << int(UnitVpp) << 4 << D("1") << D("2.8284")
-                                     << Aqua << Converted << Lime << Lime;
-    QTest::newRow("1 Vrms into dBu") << int(UnitVrms) << int(UnitDbu) << 4 << D("1") << D("2.2185")
-                                     << Aqua << Converted << Lime << Lime;
+    QTest::newRow("1 Vrms into Vpp")
+        << int(UnitVrms) << int(UnitVpp) << 4 << QStringLiteral("1") << QStringLiteral("2.8284")
+        << Aqua << Converted << Lime << Lime;
+    QTest::newRow("1 Vrms into dBu")
+        << int(UnitVrms) << int(UnitDbu) << 4 << QStringLiteral("1") << QStringLiteral("2.2185")
+        << Aqua << Converted << Lime << Lime;
     QTest::newRow("0 Vrms into dBm 50 fails")
-        << int(UnitVrms) << int(UnitDbm50) << 4 << D("0") << NoNumber << Red << ConvertedWithError
-        << Red << Red;
-    QTest::newRow("dBuV has no chain") << int(UnitDbuv50) << int(UnitVrms) << 4 << D("1")
-                                       << NoNumber << Aqua << NotConverted << Silver << Lime;
+        << int(UnitVrms) << int(UnitDbm50) << 4 << QStringLiteral("0") << NoNumber << Red
+        << ConvertedWithError << Red << Red;
+    QTest::newRow("dBuV has no chain")
+        << int(UnitDbuv50) << int(UnitVrms) << 4 << QStringLiteral("1") << NoNumber << Aqua
+        << NotConverted << Silver << Lime;
     QTest::newRow("equal units at the target's decimals")
-        << int(UnitDbu) << int(UnitDbu) << 2 << D("1.5") << D("1.50") << Aqua << Converted << Lime
-        << Lime;
-    QTest::newRow("no decimals: general text") << int(UnitGain) << int(UnitGain) << 0 << D("0.5")
-                                               << D("0.5") << Aqua << Converted << Lime << Lime;
+        << int(UnitDbu) << int(UnitDbu) << 2 << QStringLiteral("1.5") << QStringLiteral("1.50")
+        << Aqua << Converted << Lime << Lime;
+    QTest::newRow("no decimals: general text")
+        << int(UnitGain) << int(UnitGain) << 0 << QStringLiteral("0.5") << QStringLiteral("0.5")
+        << Aqua << Converted << Lime << Lime;
     QTest::newRow("no decimals: scientific below 1E-4")
-        << int(UnitVrms) << int(UnitW600) << 0 << D("0.1") << D("1.66666666666667E-5") << Aqua
-        << Converted << Lime << Lime;
+        << int(UnitVrms) << int(UnitW600) << 0 << QStringLiteral("0.1")
+        << QStringLiteral("1.66666666666667E-5") << Aqua << Converted << Lime << Lime;
 }
 
 void TestFrmMain::outcomes() {
@@ -320,6 +335,11 @@ void TestFrmMain::outcomes() {
     QFETCH(QString, caption);
     QFETCH(QColor, captionColour);
     QFETCH(QColor, arrows);
+    // The rows spell numbers with a point; this run writes them with its own separator.
+    typed = D(typed);
+    if (shown != NoNumber) {
+        shown = D(shown);
+    }
 
     selectUnits(unit1, unit2);
     setDecimals(form_->seEdValue2Precision, decimals2);
