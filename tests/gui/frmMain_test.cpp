@@ -14,7 +14,6 @@
 #include "platform/controls/RealSpinEdit.h"
 #include "platform/controls/TabStrip.h"
 #include "platform/system/RegionalSettings.h"
-#include "platform/system/WarningBeep.h"
 #include "support/GuiTestFixture.h"
 #include "support/MainWindowControls.h"
 
@@ -26,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -410,9 +410,9 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     field->selectAll();
 
     // A letter that no menu takes: refused with a beep, the number stays whole and selected.
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy fieldRefused(field, &platform::SpinLineEdit::keyRefused);
     QTest::keyClick(field, Qt::Key_Z, Qt::AltModifier);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 1);
+    QCOMPARE(fieldRefused.count(), 1);
     QCOMPARE(field->text(), D("1"));
     QCOMPARE(field->selectedText(), D("1"));
     QCOMPARE(controls().edValue2->text(), D("2.8284"));
@@ -430,9 +430,11 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     IntSpinEdit* spinner = controls().seEdValue1Precision;
     QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
     QVERIFY(spinner->hasFocus());
+    const QSignalSpy spinnerRefused(spinner, &platform::SpinLineEdit::keyRefused);
     QTest::keyClick(spinner, Qt::Key_Z, Qt::AltModifier);
     QCOMPARE(spinner->text(), QStringLiteral("4"));
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 2);
+    QCOMPARE(spinnerRefused.count(), 1);
+    QCOMPARE(fieldRefused.count(), 1);
     auto* help = form_->findChild<QMenu*>(QStringLiteral("Aide1"));
     QVERIFY(help != nullptr);
     QTest::keyClick(spinner, Qt::Key_A, Qt::AltModifier);
