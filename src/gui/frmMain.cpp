@@ -400,7 +400,7 @@ void TfmMain::CreateMenu() {
 
     AdvMenuOfficeStyler1 = new platform::MenuStyler(this);
     AdvMenuOfficeStyler1->setObjectName(QStringLiteral("AdvMenuOfficeStyler1"));
-    AdvMenuOfficeStyler1->Apply(AdvMainMenu1);
+    AdvMenuOfficeStyler1->apply(AdvMainMenu1);
 }
 
 void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {

@@ -41,7 +41,7 @@ public:
 
     // Styles the bar and every drop-down menu reachable from it, as they are now. The styler must
     // outlive them; parent it to the bar or the window.
-    void Apply(QMenuBar* bar);
+    void apply(QMenuBar* bar);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -56,8 +56,8 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 
 private:
-    void Apply(QMenu* menu);
-    void DrawDropDownBackground(QPainter* painter, const QRect& rect, const QRect& menuRect) const;
+    void apply(QMenu* menu);
+    void drawDropDownBackground(QPainter* painter, const QRect& rect, const QRect& menuRect) const;
 
     Colours colours_;
 };
