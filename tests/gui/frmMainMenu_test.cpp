@@ -12,6 +12,7 @@
 #include "platform/controls/MenuStyler.h"
 #include "platform/controls/ScrollText.h"
 #include "platform/system/Application.h"
+#include "support/AboutBoxControls.h"
 #include "support/GuiTestFixture.h"
 #include "support/MainWindowControls.h"
 
@@ -353,14 +354,15 @@ void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {
         WhenModal([&seen](QWidget* modal) {
             auto* box = qobject_cast<TfmAbout*>(modal);
             QVERIFY(box != nullptr);
-            seen.append({box, box->parent(), box->JvScrollText1->position(),
-                         box->JvScrollText1->isActive()});
+            seen.append({box, box->parent(),
+                         guitest::AboutBoxControls(box).JvScrollText1->position(),
+                         guitest::AboutBoxControls(box).JvScrollText1->isActive()});
             // Let the line rise half way before the box closes.
             for (int step = 0; step < 12; ++step) {
-                box->JvScrollText1->step();
+                guitest::AboutBoxControls(box).JvScrollText1->step();
             }
-            QCOMPARE(box->JvScrollText1->position(), 13);
-            QTest::keyClick(box->btnOK, Qt::Key_Return);
+            QCOMPARE(guitest::AboutBoxControls(box).JvScrollText1->position(), 13);
+            QTest::keyClick(guitest::AboutBoxControls(box).btnOK, Qt::Key_Return);
         });
         QMenu* help = menu("Aide1");
         openMenu(Qt::Key_A, help);
