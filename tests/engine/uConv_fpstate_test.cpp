@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The engine and the number text give the same bits, the same flags and the same texts whatever
-// floating-point state the caller runs in (x87 precision control of 53 or 24 bits, any rounding
-// mode of the x87 or of SSE, subnormals flushed to zero), and give the caller its state back.
+// The engine, the level calculator and the number text give the same bits, the same flags and the
+// same texts whatever floating-point state the caller runs in (x87 precision control of 53 or 24
+// bits, any rounding mode of the x87 or of SSE, subnormals flushed to zero), and give the caller
+// its state back.
 #include "engine/numtext.h"
 #include "engine/uConv.h"
+#include "engine/uLevelCalc.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,42 @@ std::vector<std::uint64_t> CallSteps(const std::vector<double>& sources) {
     return bits;
 }
 
+// The level calculator's entries: units read, pairs prepared (crossing impedances, a waveform, a
+// gain), values converted and summed.
+std::vector<std::uint64_t> Calculate(const std::vector<double>& sources) {
+    struct Case {
+        const char* From;
+        const char* To;
+        uLevelCalc::Settings Settings;
+    };
+    uLevelCalc::Settings triangle;
+    triangle.Shape = uLevelCalc::Waveform::Triangle;
+    triangle.GainDb = 3.5;
+    uLevelCalc::Settings load;
+    load.Impedance = 75;
+    const Case cases[] = {
+        {"dbm@75", "vrms", {}}, {"dbu", "dbuv@75", {}},    {"vpp", "dbm", load},
+        {"w@8", "dbfs@18", {}}, {"khz@75/12", "dbmv", {}}, {"vp", "dbw@600", triangle},
+    };
+    std::vector<std::uint64_t> bits;
+    for (const auto& c : cases) {
+        const auto from = uLevelCalc::ReadUnit(c.From, {});
+        const auto to = uLevelCalc::ReadUnit(c.To, {});
+        bits.push_back(static_cast<std::uint64_t>(from.Problem) * 16 +
+                       static_cast<std::uint64_t>(to.Problem));
+        const auto pair = uLevelCalc::Prepare(from.Value, to.Value, c.Settings);
+        for (const double x : sources) {
+            const auto result = uLevelCalc::Convert(pair, x);
+            bits.push_back(std::bit_cast<std::uint64_t>(result.Value) ^ (result.Failed ? 1 : 0));
+        }
+        for (const bool coherent : {false, true}) {
+            const auto sum = uLevelCalc::Sum(pair, sources, coherent);
+            bits.push_back(std::bit_cast<std::uint64_t>(sum.Value) ^ (sum.Failed ? 1 : 0));
+        }
+    }
+    return bits;
+}
+
 // The number text of results, and those texts read back.
 std::vector<std::string> Texts(const std::vector<double>& sources) {
     numtext::NumberFormat comma;
@@ -200,6 +238,7 @@ struct Reference {
     std::vector<double> Sources_ = Sources();
     std::vector<Result> Results = ConvertAll(Sources_);
     std::vector<std::uint64_t> Steps = CallSteps(Sources_);
+    std::vector<std::uint64_t> Calculator = Calculate(Sources_);
     std::vector<std::string> Texts_ = Texts(Sources_);
 };
 
@@ -219,6 +258,7 @@ TEST_P(EngineInForeignState, SameBitsFlagsAndTextsAsInTheNormalState) {
     const FpState foreign = ReadState();
     const auto results = ConvertAll(normal.Sources_);
     const auto steps = CallSteps(normal.Sources_);
+    const auto calculator = Calculate(normal.Sources_);
     const auto texts = Texts(normal.Sources_);
     const FpState after = ReadState();
     const double watts = uConv::ConvertValue(uConv::UnitDbv, uConv::UnitW8, 20);
@@ -249,6 +289,7 @@ TEST_P(EngineInForeignState, SameBitsFlagsAndTextsAsInTheNormalState) {
     }
     EXPECT_EQ(differing, 0u) << "of " << results.size() << " conversions" << first.str();
     EXPECT_EQ(steps, normal.Steps);
+    EXPECT_EQ(calculator, normal.Calculator);
     EXPECT_EQ(texts, normal.Texts_);
 }
 
