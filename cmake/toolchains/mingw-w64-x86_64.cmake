@@ -17,8 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # through it: the tests under a plain ctest, the golden scripts' calls of the tool, the commands of
 # the build. Its own notes on standard error are silenced, as the golden files compare the tool's;
 # arguments and file names pass in UTF-8 whatever the host's locale (Wine decodes them with it).
-# Wine wants its prefix made (wineboot -i) and a persistent wineserver (wineserver -p) before a
-# test starts: the first process of a new server can hang.
+# Wine wants a persistent wineserver (wineserver -p) and wineboot -i as its first process before a
+# test starts: the first process of a new server starts Wine's services, which keep its standard
+# handles open, and a test that were that process would never be seen to end.
 find_program(VOLTARIS_WINE NAMES wine64 wine)
 if(VOLTARIS_WINE AND NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(VOLTARIS_ENV env REQUIRED)
