@@ -69,8 +69,10 @@ private slots:
         const QIcon ours = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
         const QIcon theirs =
             plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        // Every size the style's own arrow has, whatever this Qt version draws, each with the
+        // style's own picture.
+        QVERIFY(!theirs.availableSizes().isEmpty());
         QCOMPARE(ours.availableSizes(), theirs.availableSizes());
-        QCOMPARE(ours.availableSizes().size(), 3);
         QCOMPARE(Pictures(ours), Pictures(theirs));
     }
 

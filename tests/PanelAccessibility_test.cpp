@@ -213,7 +213,8 @@ void TestPanelAccessibility::spinBoxValuesReadAndSet() {
     // once, as a click would give it.
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!form_->isActiveWindow());
     right->setCurrentValue(0.0);
     QTRY_VERIFY(form_->edValue2->hasFocus());
