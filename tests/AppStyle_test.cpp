@@ -74,6 +74,13 @@ private slots:
         QVERIFY(!theirs.availableSizes().isEmpty());
         QCOMPARE(ours.availableSizes(), theirs.availableSizes());
         QCOMPARE(Pictures(ours), Pictures(theirs));
+        // Between those sizes, the picture Qt picks and shrinks for a button of that size.
+        for (const int side : {6, 12, 20, 24, 48, 64, 200}) {
+            const QSize size(side, side);
+            QVERIFY2(ours.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                         theirs.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     qPrintable(QStringLiteral("at %1 pixels").arg(side)));
+        }
     }
 
     void otherIconsPassThrough() {

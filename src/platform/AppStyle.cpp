@@ -14,19 +14,22 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The common style's own arrow: its pictures, each at the size the style names it by
-// (toolbar-ext-h-[rtl-]SIZE.png, a square of SIZE that a smaller picture is drawn in; Qt 6.4 has
-// 8, 16 and 32, Qt 6.8 128 as well), served as Qt serves the style's icon: the picture of the
-// smallest such square that holds the size asked for, else the largest, shrunk to fit, and the
-// style's greyed form for a disabled button.
+// The common style's own arrow: its pictures (toolbar-ext-h-[rtl-]SIDE.png; Qt 6.4 has sides 8, 16
+// and 32, Qt 6.8 128 as well), each at the size the style gives it in the icon (from Qt 6.7 on
+// the square of its side, which a smaller picture is drawn in; before, the picture's own size),
+// served as Qt serves the style's icon: the picture of the smallest size that holds the size
+// asked for, else of the largest, shrunk to fit, in the style's greyed form for a disabled button.
 class ArrowEngine : public QIconEngine {
 public:
-    explicit ArrowEngine(std::map<int, QPixmap> pictures) : pictures_(std::move(pictures)) {}
+    using Entry = std::pair<QSize, QPixmap>; // the size the style gives it, the picture
+    // `entries` smallest first.
+    explicit ArrowEngine(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
         QPixmap picture = pick(size);
@@ -58,27 +61,27 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         QList<QSize> sizes;
         if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const auto& [side, picture] : pictures_) {
-                sizes.append(QSize(side, side));
+            for (const auto& [given, picture] : entries_) {
+                sizes.append(given);
             }
         }
         return sizes;
     }
-    QIconEngine* clone() const override { return new ArrowEngine(pictures_); }
+    QIconEngine* clone() const override { return new ArrowEngine(entries_); }
     QString key() const override { return QStringLiteral("VoltarisArrowEngine"); }
 
 private:
     QPixmap pick(const QSize& size) const {
         const int asked = size.width() * size.height();
-        for (const auto& [side, picture] : pictures_) {
-            if (side * side >= asked) {
+        for (const auto& [given, picture] : entries_) {
+            if (given.width() * given.height() >= asked) {
                 return picture;
             }
         }
-        return pictures_.rbegin()->second;
+        return entries_.back().second;
     }
 
-    std::map<int, QPixmap> pictures_; // by the side of the square the style names it by
+    std::vector<Entry> entries_;
 };
 
 // The arrow's pictures read as PNG outright. An empty icon when there is none or one does not
@@ -87,7 +90,7 @@ QIcon ExtensionArrow(bool rightToLeft) {
     const QDir folder(QStringLiteral(":/qt-project.org/styles/commonstyle/images"));
     const QRegularExpression name(rightToLeft ? QStringLiteral("^toolbar-ext-h-rtl-([0-9]+)\\.png$")
                                               : QStringLiteral("^toolbar-ext-h-([0-9]+)\\.png$"));
-    std::map<int, QPixmap> pictures;
+    std::map<int, QPixmap> bySide;
     for (const QString& file : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch match = name.match(file);
         if (!match.hasMatch()) {
@@ -99,12 +102,20 @@ QIcon ExtensionArrow(bool rightToLeft) {
         if (picture.isNull()) {
             return {};
         }
-        pictures.emplace(match.captured(1).toInt(), QPixmap::fromImage(picture));
+        bySide.emplace(match.captured(1).toInt(), QPixmap::fromImage(picture));
     }
-    if (pictures.empty()) {
+    if (bySide.empty()) {
         return {};
     }
-    return QIcon(new ArrowEngine(std::move(pictures)));
+    std::vector<ArrowEngine::Entry> entries;
+    for (const auto& [side, picture] : bySide) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        entries.emplace_back(QSize(side, side), picture);
+#else
+        entries.emplace_back(picture.size(), picture);
+#endif
+    }
+    return QIcon(new ArrowEngine(std::move(entries)));
 }
 
 } // namespace
