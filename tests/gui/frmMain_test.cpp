@@ -43,8 +43,6 @@ const QColor Red(255, 0, 0);
 const QColor Lime(0, 255, 0);
 const QColor Aqua(0, 255, 255);
 const QColor Silver(192, 192, 192);
-const QColor Purple(128, 0, 128);
-const QColor Yellow(255, 255, 0);
 
 const QString ToConvert = QStringLiteral("Valeur à convertir");
 const QString Converted = QStringLiteral("Valeur convertie (sans erreur)");
