@@ -111,19 +111,37 @@ EOF
 fi
 
 # The file systems a build and the tests need, mounted for this run only and unmounted, innermost
-# first, on every way out of the script.
+# first, on every way out of the script, once every process still running in the root (a daemon
+# that a test left behind) has ended. A signal ends the run in the root first (it runs in a
+# process group of its own, which the signal does not reach by itself).
 mounted=()
+child=""
+end_root_processes() {
+    local proc pids=()
+    for proc in /proc/[0-9]*; do
+        [ "$(readlink "$proc/root" 2>/dev/null)" != "$root" ] || pids+=("${proc#/proc/}")
+    done
+    [ "${#pids[@]}" -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null || true
+}
 unmount_all() {
     local i
+    end_root_processes
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
     done
     mounted=()
 }
+on_signal() {
+    if [ -n "$child" ]; then
+        kill -TERM -- "-$child" 2>/dev/null || true
+        wait "$child" 2>/dev/null || true
+    fi
+    exit "$1"
+}
 trap unmount_all EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'on_signal 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
 mount_in() {
     local target="$root$1"
     shift
@@ -138,9 +156,11 @@ mount_in /dev/pts --bind /dev/pts
 mount_in /tmp -t tmpfs tmpfs
 cp --remove-destination /etc/resolv.conf "$root/etc/resolv.conf"
 
+# Programs run in the root with a clean environment of their own.
+root_env=(/usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    chroot "$root" "${root_env[@]}" "$@"
 }
 # The cached root brought up to date, so that the tests meet the current stable release.
 echo "== Mise à jour de la racine trixie"
@@ -158,11 +178,16 @@ git -C "$root/voltaris" checkout -q --detach "$commit"
 # every target of ours, and on none of CMake's own checks, whose results a -Werror in CXXFLAGS
 # could change without a word). The build's log is searched as well, for the warnings that no
 # compiler flag turns into errors (the linker's, a generator's).
-set +e
-in_root /bin/bash -c 'cd /voltaris && ./test.sh CMAKE_COMPILE_WARNING_AS_ERROR=ON' 2>&1 |
-    tee "$log"
-status="${PIPESTATUS[0]}"
-set -e
+# In the background, in a process group of its own, so that the traps above run at once on a
+# signal (bash runs them only when the command in the foreground has ended); its status is that of
+# test.sh, and its log is whole when it ends.
+# shellcheck disable=SC2016 # expanded by the inner shell
+setsid bash -o pipefail -c 'chroot "$1" "${@:3}" 2>&1 | tee "$2"' _ "$root" "$log" \
+    "${root_env[@]}" /bin/bash -c 'cd /voltaris && ./test.sh CMAKE_COMPILE_WARNING_AS_ERROR=ON' &
+child=$!
+status=0
+wait "$child" || status=$?
+child=""
 if [ "$status" -ne 0 ]; then
     echo "tools/trixie-test.sh : ./test.sh a échoué sur trixie ($status) ; journal : $log" >&2
     exit "$status"
