@@ -140,8 +140,16 @@ uLevelCalc::Unit ReadCalculatorUnit(std::string_view text, std::string_view role
             keys += keys.empty() ? "" : " ";
             keys += k;
         }
-        throw CalculatorRefused{"unité " + std::string(role) + " inconnue : " + quoted +
-                                " (unités valides : " + keys + ", ou leur numéro de 0 à 17)"};
+        // The calculator's own keys are named too, so that a mistyped one is not answered with
+        // the window's list alone.
+        std::string calculatorKeys;
+        for (const auto& k : CalculatorKeys) {
+            calculatorKeys += " ";
+            calculatorKeys += k.Key;
+        }
+        throw CalculatorRefused{
+            "unité " + std::string(role) + " inconnue : " + quoted + " (unités valides : " + keys +
+            ", ou leur numéro de 0 à 17 ; calculateur :" + calculatorKeys + ")"};
     }
     case UnitProblem::TwoParameters:
         throw CalculatorRefused{"unité " + std::string(role) + " incorrecte : " + quoted +

@@ -215,7 +215,7 @@ TEST(CliBatchUsage, BadCommandLinesNameTheProblem) {
         {{"--batch", "vrms"}, "argument manquant : l'unité d'arrivée VERS"},
         {{"--batch", "vrms", "watts"},
          "unité d'arrivée inconnue : « watts » (unités valides : " +
-             std::string(cli_test::ValidKeys) + ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::ValidKeys) + std::string(cli_test::UnknownKeyTail)},
         {{"--batch", "--column", "0", "vrms", "dbu"},
          "valeur incorrecte pour --column : « 0 » (un numéro de champ à partir de 1)"},
         {{"--batch", "vrms", "dbu", "--column"},

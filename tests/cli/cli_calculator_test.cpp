@@ -216,7 +216,7 @@ TEST(CliCalculator, BadParametersBeforeAnyOutput) {
          "unité de départ incorrecte : « dbvoltage@50 » (un rapport ne prend pas de paramètre)"},
         {{"1", "vrms", "dbmw"},
          "unité d'arrivée inconnue : « dbmw » (unités valides : " +
-             std::string(cli_test::ValidKeys) + ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::ValidKeys) + std::string(cli_test::UnknownKeyTail)},
         {{"--gain", "3", "2", "gain", "dbpower"},
          "les rapports (dbvoltage, dbpower, gain) ne prennent pas les options du calculateur"},
         {{"--batch", "vrms", "dbm"}, "impédance nécessaire : dbm@50 ou --impedance 50"},

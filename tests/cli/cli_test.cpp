@@ -334,7 +334,7 @@ TEST(CliHelp, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, BadCommandLinesNameTheProblem) {
     const std::string unknownFrom =
         "unité de départ inconnue : « volts » (unités valides : " + std::string(ValidKeys) +
-        ", ou leur numéro de 0 à 17)";
+        std::string(cli_test::UnknownKeyTail);
     const std::vector<std::pair<Args, std::string>> cases = {
         {{}, "arguments manquants : VALEUR et DE"},
         {{"--json"}, "arguments manquants : VALEUR et DE"},
@@ -355,16 +355,16 @@ TEST(CliUsage, BadCommandLinesNameTheProblem) {
         {{"1", "volts", "dbu"}, unknownFrom},
         {{"1", "vrms", "18"},
          "unité d'arrivée inconnue : « 18 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "-1"},
          "unité d'arrivée inconnue : « -1 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "+5"},
          "unité d'arrivée inconnue : « +5 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "5.0"},
          "unité d'arrivée inconnue : « 5.0 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         // option values
         {{"--decimals"}, "valeur manquante pour --decimals (un entier de 0 à 18)"},
         {{"1", "vrms", "dbu", "--decimals"},
