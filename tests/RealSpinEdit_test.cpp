@@ -5,11 +5,14 @@
 
 #include "GuiTestFixture.h"
 
+#include "RegionalSettings.h"
 #include "SpinButtons.h"
 #include "WarningBeep.h"
 #include "numtext.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -91,6 +94,8 @@ private slots:
     void keyFilter();
     void modifiedKeys_data();
     void modifiedKeys();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
     void readNumber_data();
     void readNumber();
     void writeNumber_data();
@@ -250,6 +255,61 @@ void TestRealSpinEdit::modifiedKeys() {
     QCOMPARE(field.selectedText() == field.text(), allSelected);
     QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
+}
+
+// The keypad's decimal key types the locale's decimal separator, whatever character it carries;
+// the main keyboard's "." goes through the key filter as before.
+void TestRealSpinEdit::keypadDecimalKey_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("text"); // caret at the end
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("beeps");
+
+    const int period = Qt::Key_Period;
+    const int comma = Qt::Key_Comma;
+    // clang-format off
+    QTest::newRow("fr keypad") << "fr_FR" << period << true << "1" << "1," << false;
+    QTest::newRow("fr keypad then 5") << "fr_FR" << period << true << "1,5" << "1,5" << false;
+    QTest::newRow("fr keypad comma map") << "fr_FR" << comma << true << "1" << "1," << false;
+    QTest::newRow("fr main point refused") << "fr_FR" << period << false << "1" << "1" << true;
+    QTest::newRow("en keypad") << "en_US" << period << true << "1" << "1." << false;
+    QTest::newRow("en keypad comma map") << "en_US" << comma << true << "1" << "1." << false;
+    QTest::newRow("en main point") << "en_US" << period << false << "1" << "1." << false;
+    QTest::newRow("en keypad second separator") << "en_US" << period << true << "1.5" << "1.5" << false;
+    QTest::newRow("ar keypad") << "ar_EG" << period << true << "1" << "1\u066B" << false;
+    QTest::newRow("ar keypad comma map") << "ar_EG" << comma << true << "1" << "1\u066B" << false;
+    QTest::newRow("ar main point refused") << "ar_EG" << period << false << "1" << "1" << true;
+    // clang-format on
+}
+
+void TestRealSpinEdit::keypadDecimalKey() {
+    QFETCH(QString, locale);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, beeps);
+
+    const numtext::NumberFormat format = platform::NumberFormatFromLocale(QLocale(locale));
+    platform::RealSpinEdit field(nullptr, format);
+    field.writeText(text);
+    field.setCursorPosition(static_cast<int>(text.size()));
+    const int beepsBefore = platform::WarningBeepCount();
+
+    const QString character = key == Qt::Key_Period ? QStringLiteral(".") : QStringLiteral(",");
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, character);
+    QApplication::sendEvent(&field, &press);
+
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    if (expected.endsWith(QChar(format.DecimalSeparator))) {
+        // A number typed on the keypad alone reads as the number it shows.
+        QTest::keyClick(&field, Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(field.floatValue(), 1.5);
+    }
 }
 
 void TestRealSpinEdit::readNumber_data() {

@@ -3,10 +3,12 @@
 #include "RealSpinEdit.h"
 
 #include "Look.h"
+#include "TypedKey.h"
 #include "WarningBeep.h"
 #include "uConvPanel.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -175,6 +177,19 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     }
     WarningBeep();
     return true;
+}
+
+// The keypad's decimal key types the regional decimal separator, whichever character the keyboard
+// map gives it ("." on most, "," on some): it is the one key a number is typed with on the keypad,
+// and under a comma locale its "." would be refused. The main keyboard's "." keeps its meaning.
+void RealSpinEdit::keyPressEvent(QKeyEvent* event) {
+    const bool decimalKey = event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma;
+    if (decimalKey && event->modifiers().testFlag(Qt::KeypadModifier) &&
+        CharacterKind(event->modifiers()) == KeyKind::Typed) {
+        filterCharacter(format_.DecimalSeparator);
+        return;
+    }
+    SpinLineEdit::keyPressEvent(event);
 }
 
 void RealSpinEdit::paintEvent(QPaintEvent* event) {

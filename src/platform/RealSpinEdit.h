@@ -61,6 +61,7 @@ signals:
 protected:
     void spin(int steps) override;
     bool filterCharacter(char32_t typed) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enter() override;
     void leave() override;
 
