@@ -8,9 +8,14 @@
 #include "uConvPanel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
 
 namespace platform {
 
@@ -43,6 +48,8 @@ RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
 
     QLineEdit::setText(
         QString::fromStdString(uConvPanel::FormatFieldNumber(0.0, precision_, format_)));
+    connect(this, &QLineEdit::textChanged, this, &RealSpinEdit::fitText);
+    fitText();
 }
 
 void RealSpinEdit::writeText(const QString& text) {
@@ -192,9 +199,85 @@ void RealSpinEdit::keyPressEvent(QKeyEvent* event) {
     SpinLineEdit::keyPressEvent(event);
 }
 
+int RealSpinEdit::minimumPixelSize() const {
+    // Three fifths of the value font: 27 px gives 16.
+    return std::max(1, font().pixelSize() * 3 / 5);
+}
+
+// QLineEdit's own geometry: the contents rectangle less the text margins, less its 2-px
+// horizontal margin on each side.
+QRect RealSpinEdit::lineRect() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
+
+void RealSpinEdit::fitText() {
+    const QString text = QLineEdit::text();
+    const QRect line = lineRect();
+    const QFont ownFont = font();
+    // The line edit's own test, so that a text it would draw whole is left to it, to the pixel.
+    const QFontMetricsF ownMetrics(ownFont);
+    const int widthUsed = qRound(ownMetrics.horizontalAdvance(text)) + 1 +
+                          std::max(0, qRound(-ownMetrics.minLeftBearing())) +
+                          std::max(0, qRound(-ownMetrics.minRightBearing()));
+    ShownText shown{text, ownFont.pixelSize(), widthUsed <= line.width()};
+    if (!shown.fits) {
+        // Right-aligned where the line edit ends the text; the first glyph no nearer the left
+        // edge than FittedLeftGap.
+        const qreal room = line.right() + 1 - FittedLeftGap;
+        QFont smaller = ownFont;
+        for (shown.pixelSize = ownFont.pixelSize() - 1; shown.pixelSize > minimumPixelSize();
+             --shown.pixelSize) {
+            smaller.setPixelSize(shown.pixelSize);
+            if (QFontMetricsF(smaller).horizontalAdvance(text) <= room) {
+                break;
+            }
+        }
+        smaller.setPixelSize(shown.pixelSize);
+        const QFontMetricsF metrics(smaller);
+        if (metrics.horizontalAdvance(text) > room) {
+            // The least significant digits go, and the cut shows.
+            shown.text = metrics.elidedText(text, Qt::ElideRight, room);
+        }
+    }
+    shown_ = shown;
+    const QString tip = shown_.fits ? QString() : text;
+    if (toolTip() != tip) {
+        setToolTip(tip);
+    }
+    update();
+}
+
+void RealSpinEdit::paintFitted(QPainter& painter) {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    QFont smaller = font();
+    smaller.setPixelSize(shown_.pixelSize);
+    const QFontMetricsF metrics(smaller);
+    const QRect line = lineRect();
+    const qreal width = metrics.horizontalAdvance(shown_.text);
+    // Centred on the height as the line edit centres its own text.
+    const qreal top = line.y() + std::floor((line.height() - metrics.height() + 1) / 2);
+    painter.save();
+    painter.setFont(smaller);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setClipRect(line.adjusted(-2, 0, 2, 0));
+    painter.drawText(QPointF(line.right() + 1 - width, top + metrics.ascent()), shown_.text);
+    painter.restore();
+}
+
 void RealSpinEdit::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
+    if (shown_.fits || hasFocus()) {
+        QLineEdit::paintEvent(event);
+    }
     QPainter painter(this);
+    if (!shown_.fits && !hasFocus()) {
+        paintFitted(painter);
+    }
     painter.setPen(clBlue);
     const int textRight = width() - SpinButtons::ButtonWidth - 2;
     painter.drawLine(0, height() - 1, textRight, height() - 1);
@@ -207,6 +290,17 @@ void RealSpinEdit::paintEvent(QPaintEvent* event) {
 void RealSpinEdit::resizeEvent(QResizeEvent* event) {
     SpinLineEdit::resizeEvent(event);
     placeCaption();
+    fitText();
+}
+
+void RealSpinEdit::focusInEvent(QFocusEvent* event) {
+    SpinLineEdit::focusInEvent(event);
+    update();
+}
+
+void RealSpinEdit::focusOutEvent(QFocusEvent* event) {
+    SpinLineEdit::focusOutEvent(event);
+    update();
 }
 
 void RealSpinEdit::moveEvent(QMoveEvent* event) {
@@ -216,6 +310,9 @@ void RealSpinEdit::moveEvent(QMoveEvent* event) {
 
 void RealSpinEdit::changeEvent(QEvent* event) {
     SpinLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitText();
+    }
     if (event->type() == QEvent::ParentChange && caption_) {
         // The new parent owns the caption; a field taken out of every window hides its caption
         // rather than letting it show as a window of its own.

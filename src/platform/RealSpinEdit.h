@@ -53,6 +53,17 @@ public:
     // Adds steps × increment to the number and writes it back (the spin buttons' action).
     void stepBy(double steps);
 
+    // What the field draws while it does not have the focus: a text too wide for the text area is
+    // drawn smaller, right-aligned, down to MinimumPixelSize(); at that size, its beginning and
+    // "…". A text that fits is drawn as the line edit draws it. The field's text stays whole; it is
+    // the tooltip while it is not drawn whole at the font's own size.
+    QString shownText() const { return shown_.text; }
+    int shownPixelSize() const { return shown_.pixelSize; }
+    int minimumPixelSize() const;
+    // Pixels kept free between the field's left edge and the first glyph of a text that does not
+    // fit: the 1-px frame column and 3 more.
+    static constexpr int FittedLeftGap = 4;
+
 signals:
     // The field receives the input focus, also when it was the source already; raised before it
     // shows its focus colours.
@@ -69,14 +80,28 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    struct ShownText {
+        QString text;
+        int pixelSize = 0;
+        bool fits = true; // drawn by the line edit, at the font's size
+    };
+
     void placeCaption();
     void toggleMinus();
+    // The line edit's own line rectangle, where it lays out the text.
+    QRect lineRect() const;
+    // Works out shown_ from the text, the font and the size, and sets the tooltip to match.
+    void fitText();
+    void paintFitted(QPainter& painter);
 
     // The label lives in the field's parent, which owns it; it goes when the field goes and
     // follows it when it moves, is resized or changes parent.
     QPointer<QLabel> caption_;
+    ShownText shown_;
     numtext::NumberFormat format_;
     int precision_ = 4;
     double increment_ = 1.0;
