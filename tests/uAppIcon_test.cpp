@@ -77,7 +77,13 @@ private slots:
         QVERIFY(*iconAtShow);
         QCOMPARE(QApplication::windowIcon().availableSizes().size(), 4);
         QCOMPARE(window->windowIcon().availableSizes().size(), 4);
-        QCOMPARE(Picture(window->windowIcon().pixmap(256, 256)), Picture(AppIcon().pixmap(256)));
+        // The pictures of a window's icon, without the 256-pixel one, which no window shows.
+        QCOMPARE(window->windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+        for (const int size : {16, 32, 48, 64}) {
+            QCOMPARE(Picture(window->windowIcon().pixmap(size, size)),
+                     Picture(AppIcon().pixmap(size)));
+        }
     }
 
     void onlyOnce() {

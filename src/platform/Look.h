@@ -3,6 +3,7 @@
 // controls use.
 #pragma once
 
+#include "FontSubstitutes.h"
 #include "uLook.h"
 
 #include <QColor>
@@ -15,8 +16,10 @@ inline QColor ToQColor(const uLook::Rgb& rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
 
+// Asked for by the family that draws it (the Liberation stand-in of a Windows name).
 inline QFont ToQFont(const uLook::FontFace& face) {
-    QFont font(QString::fromLatin1(face.family.data(), static_cast<qsizetype>(face.family.size())));
+    QFont font(DrawnFamily(
+        QString::fromLatin1(face.family.data(), static_cast<qsizetype>(face.family.size()))));
     font.setPixelSize(face.pixelSize);
     font.setBold(face.bold);
     return font;

@@ -214,6 +214,11 @@ QRect RealSpinEdit::lineRect() const {
 }
 
 void RealSpinEdit::fitText() {
+    // A field is built, placed and filled before its window shows: it is fitted once, when shown,
+    // in its final place (each font size tried loads a font of its own).
+    if (!isVisible()) {
+        return;
+    }
     const QString text = QLineEdit::text();
     const QRect line = lineRect();
     const QFont ownFont = font();
@@ -290,6 +295,11 @@ void RealSpinEdit::paintEvent(QPaintEvent* event) {
 void RealSpinEdit::resizeEvent(QResizeEvent* event) {
     SpinLineEdit::resizeEvent(event);
     placeCaption();
+    fitText();
+}
+
+void RealSpinEdit::showEvent(QShowEvent* event) {
+    SpinLineEdit::showEvent(event);
     fitText();
 }
 
