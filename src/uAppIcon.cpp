@@ -14,10 +14,10 @@
 namespace {
 
 // What the desktop is given for the window: a picture for each size it commonly shows a window's
-// icon at (the title bar and the task bar, at one and two times the density). The 256-pixel
-// picture, ten times the others together to decode, is not among them: a desktop that shows a
-// large icon takes the installed one of the desktop entry.
-constexpr int WindowIconSizes[] = {16, 32, 48, 64};
+// icon at (the title bar, the task bar, the window switcher). The 64- and 256-pixel pictures, which
+// would take three times as long to decode as these together, are not among them: a desktop that
+// shows a larger icon takes the installed one of the desktop entry (or scales the 48-pixel one).
+constexpr int WindowIconSizes[] = {16, 32, 48};
 // The about box shows the icon at 32 pixels, 64 on a screen of twice the density.
 constexpr int AllIconSizes[] = {16, 32, 48, 64, 256};
 

@@ -15,7 +15,7 @@
 QIcon AppIcon();
 
 // Gives the application its icon as the first top-level window is shown: the main window, or an
-// error report shown while the main window is built. The pictures (16, 32, 48 and 64 pixels:
+// error report shown while the main window is built. The pictures (16, 32 and 48 pixels:
 // those a desktop shows a window's icon at) are decoded meanwhile on
 // another thread, from the moment this is made: decoding them (the 256-pixel one above all) takes
 // a little time that the start of the program need not wait for.

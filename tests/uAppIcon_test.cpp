@@ -75,12 +75,12 @@ private slots:
         }
         window->show();
         QVERIFY(*iconAtShow);
-        QCOMPARE(QApplication::windowIcon().availableSizes().size(), 4);
-        QCOMPARE(window->windowIcon().availableSizes().size(), 4);
-        // The pictures of a window's icon, without the 256-pixel one, which no window shows.
+        // The pictures of a window's icon, without the larger ones, which no window shows.
+        QCOMPARE(QApplication::windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
         QCOMPARE(window->windowIcon().availableSizes(),
-                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
-        for (const int size : {16, 32, 48, 64}) {
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (const int size : {16, 32, 48}) {
             QCOMPARE(Picture(window->windowIcon().pixmap(size, size)),
                      Picture(AppIcon().pixmap(size)));
         }
