@@ -31,6 +31,9 @@ states=(
     "cut-general|0.99999994287706|1|0|0|0|"
     "cut-left|100000000|0|0|10|10|"
     "widest|-353553390593273|0|1|10|10|"
+    "menu-aide|1|0|5|4|4|click:305,170"
+    "menu-fichier|1|0|5|4|4|click:262,170"
+    "about|1|0|5|4|4|click:305,170 click:350,247"
 )
 
 display=":$((90 + RANDOM % 100))"
@@ -42,6 +45,10 @@ sleep 1
 
 for state in "${states[@]}"; do
     IFS='|' read -r name value index1 index2 precision1 precision2 keys <<<"$state"
+    # ONLY=name shoots that state alone.
+    if [ -n "${ONLY:-}" ] && [ "$ONLY" != "$name" ]; then
+        continue
+    fi
     work="$(mktemp -d)"
     cp "$bin" "$work/voltaris"
     cp "$root/resources/A_Lire.txt" "$work/"
