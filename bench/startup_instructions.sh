@@ -43,5 +43,5 @@ floor_count="$(count floor "$floor")"
 awk -v v="$voltaris_count" -v f="$floor_count" 'BEGIN {
     printf "voltaris        %8.1f M instructions\n", v / 1e6
     printf "floor with text %8.1f M instructions\n", f / 1e6
-    printf "ratio           %8.2f (goal: at most 1.60)\n", v / f
+    printf "ratio           %8.3f (goal: at most 1.600)\n", v / f
 }'
