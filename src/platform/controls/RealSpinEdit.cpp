@@ -5,7 +5,6 @@
 #include "core/uFieldNumber.h"
 #include "platform/controls/Look.h"
 #include "platform/controls/TypedKey.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -192,7 +191,7 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     if (typed == U'+') {
         return true;
     }
-    WarningBeep();
+    refuseKey();
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/numtext.h"
 #include "platform/controls/SpinButtons.h"
 #include "platform/system/RegionalSettings.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -219,7 +219,7 @@ void TestRealSpinEdit::keyFilter() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1());
 
@@ -227,7 +227,7 @@ void TestRealSpinEdit::keyFilter() {
     if (expectedCaret >= 0) {
         QCOMPARE(field.cursorPosition(), expectedCaret);
     }
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == text ? 0 : 1);
 }
 
@@ -269,13 +269,13 @@ void TestRealSpinEdit::modifiedKeys() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(field.text(), expected);
     QCOMPARE(field.selectedText() == field.text(), allSelected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
 }
 
@@ -318,7 +318,7 @@ void TestRealSpinEdit::keypadDecimalKey() {
     platform::RealSpinEdit field(nullptr, format);
     field.writeText(text);
     field.setCursorPosition(static_cast<int>(text.size()));
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     const QString character = key == Qt::Key_Period ? QStringLiteral(".") : QStringLiteral(",");
     const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
@@ -326,7 +326,7 @@ void TestRealSpinEdit::keypadDecimalKey() {
     QApplication::sendEvent(&field, &press);
 
     QCOMPARE(field.text(), expected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     if (expected.endsWith(QChar(format.DecimalSeparator))) {
         // A number typed on the keypad alone reads as the number it shows.
         QTest::keyClick(&field, Qt::Key_5, Qt::KeypadModifier);
