@@ -31,6 +31,7 @@ states=(
     "cut-general|0.99999994287706|1|0|0|0|"
     "cut-left|100000000|0|0|10|10|"
     "widest|-353553390593273|0|1|10|10|"
+    "typed-wide|1|0|1|10|10|click:350,264 ctrl+a 1 0 0 0"
     "menu-aide|1|0|5|4|4|click:305,170"
     "menu-fichier|1|0|5|4|4|click:262,170"
     "about|1|0|5|4|4|click:305,170 click:350,247"

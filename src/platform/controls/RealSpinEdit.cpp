@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 
 #include <cmath>
+#include <utility>
 
 #include <limits>
 
@@ -49,8 +50,6 @@ RealSpinEdit::RealSpinEdit(QWidget* parent, const numtext::NumberFormat& format)
 
     QLineEdit::setText(
         QString::fromStdString(uFieldNumber::FormatFieldNumber(0.0, precision_, format_)));
-    connect(this, &QLineEdit::textChanged, this, &RealSpinEdit::fitText);
-    fitText();
 }
 
 void RealSpinEdit::writeText(const QString& text) {
@@ -222,21 +221,20 @@ QRect RealSpinEdit::lineRect() const {
     return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
 }
 
-void RealSpinEdit::fitText() {
-    // A field is built, placed and filled before its window shows: it is fitted once, when shown,
-    // in its final place (each font size tried loads a font of its own).
-    if (!isVisible()) {
-        return;
-    }
+const RealSpinEdit::ShownText& RealSpinEdit::fitted() const {
     const QString text = QLineEdit::text();
     const QRect line = lineRect();
     const QFont ownFont = font();
+    if (text == shown_.source && line.width() == shown_.lineWidth && ownFont == shown_.font) {
+        return shown_;
+    }
     // The line edit's own test, so that a text it would draw whole is left to it, to the pixel.
     const QFontMetricsF ownMetrics(ownFont);
     const int widthUsed = qRound(ownMetrics.horizontalAdvance(text)) + 1 +
                           std::max(0, qRound(-ownMetrics.minLeftBearing())) +
                           std::max(0, qRound(-ownMetrics.minRightBearing()));
-    ShownText shown{text, ownFont.pixelSize(), widthUsed <= line.width()};
+    ShownText shown{text, ownFont.pixelSize(), widthUsed <= line.width(),
+                    text, line.width(),        ownFont};
     if (!shown.fits) {
         // Right-aligned where the line edit ends the text; the first glyph no nearer the left
         // edge than FittedLeftGap.
@@ -256,12 +254,16 @@ void RealSpinEdit::fitText() {
             shown.text = metrics.elidedText(text, Qt::ElideRight, room);
         }
     }
-    shown_ = shown;
-    const QString tip = shown_.fits ? QString() : text;
+    shown_ = std::move(shown);
+    return shown_;
+}
+
+void RealSpinEdit::fitToolTip() {
+    const ShownText& shown = fitted();
+    const QString tip = shown.fits ? QString() : shown.source;
     if (toolTip() != tip) {
         setToolTip(tip);
     }
-    update();
 }
 
 void RealSpinEdit::paintFitted(QPainter& painter) {
@@ -269,27 +271,30 @@ void RealSpinEdit::paintFitted(QPainter& painter) {
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
+    const ShownText& shown = fitted();
     QFont smaller = font();
-    smaller.setPixelSize(shown_.pixelSize);
+    smaller.setPixelSize(shown.pixelSize);
     const QFontMetricsF metrics(smaller);
     const QRect line = lineRect();
-    const qreal width = metrics.horizontalAdvance(shown_.text);
+    const qreal width = metrics.horizontalAdvance(shown.text);
     // Centred on the height as the line edit centres its own text.
     const qreal top = line.y() + std::floor((line.height() - metrics.height() + 1) / 2);
     painter.save();
     painter.setFont(smaller);
     painter.setPen(palette().color(QPalette::Text));
     painter.setClipRect(line.adjusted(-2, 0, 2, 0));
-    painter.drawText(QPointF(line.right() + 1 - width, top + metrics.ascent()), shown_.text);
+    painter.drawText(QPointF(line.right() + 1 - width, top + metrics.ascent()), shown.text);
     painter.restore();
 }
 
 void RealSpinEdit::paintEvent(QPaintEvent* event) {
-    if (shown_.fits || hasFocus()) {
+    fitToolTip();
+    const bool lineEditDraws = fitted().fits || hasFocus();
+    if (lineEditDraws) {
         QLineEdit::paintEvent(event);
     }
     QPainter painter(this);
-    if (!shown_.fits && !hasFocus()) {
+    if (!lineEditDraws) {
         paintFitted(painter);
     }
     painter.setPen(clBlue);
@@ -304,12 +309,13 @@ void RealSpinEdit::paintEvent(QPaintEvent* event) {
 void RealSpinEdit::resizeEvent(QResizeEvent* event) {
     SpinLineEdit::resizeEvent(event);
     placeCaption();
-    fitText();
 }
 
-void RealSpinEdit::showEvent(QShowEvent* event) {
-    SpinLineEdit::showEvent(event);
-    fitText();
+bool RealSpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        fitToolTip();
+    }
+    return SpinLineEdit::event(event);
 }
 
 void RealSpinEdit::focusInEvent(QFocusEvent* event) {
@@ -329,9 +335,6 @@ void RealSpinEdit::moveEvent(QMoveEvent* event) {
 
 void RealSpinEdit::changeEvent(QEvent* event) {
     SpinLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        fitText();
-    }
     if (event->type() == QEvent::ParentChange && caption_) {
         // The new parent owns the caption; a field taken out of every window hides its caption
         // rather than letting it show as a window of its own.

@@ -794,6 +794,8 @@ void TestRealSpinEdit::wideTextShownWhole() {
     field->writeText(text);
 
     QCOMPARE(field->text(), text);
+    // Drawn as the window draws it, which also sets the tooltip.
+    const QImage drawn = field->grab().toImage();
     const int floor = field->minimumPixelSize();
     QCOMPARE(floor, 16);
     if (fits) {
@@ -818,7 +820,7 @@ void TestRealSpinEdit::wideTextShownWhole() {
     // What is drawn: every glyph pixel at least 3 px right of the frame's column and left of the
     // spin buttons; a text that does not fit ends where the line edit ends one.
     const int textEnd = field->width() - platform::SpinButtons::ButtonWidth - 1;
-    const auto [first, last] = InkColumns(field->grab().toImage(), textEnd);
+    const auto [first, last] = InkColumns(drawn, textEnd);
     QVERIFY2(last >= 0, "nothing drawn");
     QVERIFY2(first >= platform::RealSpinEdit::FittedLeftGap, qPrintable(QString::number(first)));
     QVERIFY2(last < textEnd - 1, qPrintable(QString::number(last)));
