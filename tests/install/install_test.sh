@@ -161,6 +161,11 @@ deb)
     grep -q '^Depends: .*fonts-liberation' <<<"$fields" || fail "pas de dépendance à fonts-liberation : $fields"
     grep -q '^Depends: .*libqt6widgets6' <<<"$fields" || fail "dépendances non calculées : $fields"
     grep -q '^Recommends: xdg-utils' <<<"$fields" || fail "xdg-utils non recommandé : $fields"
+    grep -q '^Recommends: .*qt6-translations-l10n' <<<"$fields" ||
+        fail "qt6-translations-l10n non recommandé : $fields"
+    if grep -q '^Depends: .*qt6-translations-l10n' <<<"$fields"; then
+        fail "qt6-translations-l10n est une dépendance stricte : $fields"
+    fi
     contents="$(dpkg-deb -c "$deb")"
     for file in ./usr/bin/voltaris ./usr/share/applications/org.voltaris.Voltaris.desktop \
         ./usr/share/doc/voltaris/copyright ./usr/share/doc/voltaris/A_Lire.txt; do
