@@ -27,10 +27,11 @@ inline constexpr char SUserPrefsSection[] = "UserPrefs";
 // before it. The real value is read with `format`'s decimal separator.
 void LoadUserPrefs(const QString& fileName, TUserPrefs& prefs, const numtext::NumberFormat& format);
 
-// Writes `prefs` into the file when CanWriteIniFile gives true for it; a write failing after the
-// write test throws IniWriteError.
+// Writes "WriteTest"=1 and `prefs` into the file in one replacement, when the file can be written
+// at all (as CanWriteIniFile tells, without a write of its own); a write failing on the way throws
+// IniWriteError. Makes no folder: the caller makes the user's configuration folder.
 void SaveUserPrefs(const QString& fileName, const TUserPrefs& prefs,
                    const numtext::NumberFormat& format);
 
-// Writes "WriteTest"=1 into the section; true when that write succeeded.
+// The write test alone: writes "WriteTest"=1 into the section; true when that write succeeded.
 bool CanWriteIniFile(const QString& fileName);
