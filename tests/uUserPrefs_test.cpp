@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,8 @@ private slots:
     void unwritableFolderClosesSilently();
     void writeFailingAfterTheTestKeepsWindowOpen();
     void installedProgramKeepsTheFileInTheUsersFolder();
+    void portableFolderRemovedWhileOpenIsNotMadeAgain();
+    void saveThatWouldPassTheSizeBoundClosesSilently();
 
 private:
     void startWindow();
@@ -370,6 +373,42 @@ void TestUserPrefs::installedProgramKeepsTheFileInTheUsersFolder() {
     QCOMPARE(form_->seEdValue2Precision->value(), 7);
     form_.reset();
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    QVERIFY(reports_.empty());
+}
+
+void TestUserPrefs::portableFolderRemovedWhileOpenIsNotMadeAgain() {
+    // The user removes the portable folder, executable and all, while the window is open: the
+    // close saves nothing and makes no folder again.
+    exeName_ = dir_->filePath(QStringLiteral("portable/voltaris"));
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("portable"))));
+    WriteAll(dir_->filePath(QStringLiteral("portable/A_Lire.txt")), "Lisez-moi\n");
+    form_ = makeWindow();
+    QCOMPARE(form_->IniFileName, dir_->filePath(QStringLiteral("portable/voltaris.ini")));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QDir(dir_->filePath(QStringLiteral("portable"))).removeRecursively());
+
+    QVERIFY(form_->windowHandle()->close());
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("portable"))));
+    QVERIFY(!QFileInfo::exists(userIniFileName_));
+    QVERIFY(reports_.empty());
+}
+
+void TestUserPrefs::saveThatWouldPassTheSizeBoundClosesSilently() {
+    // A file just under the bound that the save would grow past it: saved, it would read as no
+    // file from then on and the defaults would come back at every start. It is left as it is, as
+    // a file that cannot be written, and the window closes. Sparse: next to nothing is written.
+    WriteAll(ini(), "[UserPrefs]\nValue1Index=3\n;");
+    const qint64 size = platform::IniFile::MaxFileSize - 2;
+    QVERIFY(QFile::resize(ini(), size));
+    startWindow();
+    QCOMPARE(form_->lstUnits1->itemIndex(), 3);
+    QVERIFY(form_->close());
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QFileInfo(ini()).size(), size);
+    QCOMPARE(saved("Value1Index"), QStringLiteral("3"));
+    QCOMPARE(saved("WriteTest"), QStringLiteral("<missing>"));
     QVERIFY(reports_.empty());
 }
 

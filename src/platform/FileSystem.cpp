@@ -12,6 +12,7 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -19,8 +20,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -93,8 +94,10 @@ void SyncFolder(const QByteArray& folder) {
     }
 }
 
+// The folder is not there, or takes no new file from this process.
 bool CannotCreate(int error) {
-    return error == EACCES || error == EPERM || error == EROFS;
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
+           error == ENOTDIR;
 }
 
 } // namespace
@@ -272,6 +275,18 @@ bool StickyFolderForbidsReplacing(const QString& folder, const Owner& file) {
     }
     const uid_t me = ::geteuid();
     return me != 0 && me != file.user && me != dir.st_uid;
+}
+
+QString AccountHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    while (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (std::size_t{1} << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
 }
 
 File File::OpenExisting(const QString& fileName, Access access) {

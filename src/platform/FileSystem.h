@@ -76,6 +76,10 @@ void RemoveStaleTemporaries(const QString& fileName);
 // `file` owns: there only the file's owner, the folder's owner or root may rename over it.
 bool StickyFolderForbidsReplacing(const QString& folder, const Owner& file);
 
+// The home folder that the password database gives the user running the program; empty when it
+// gives none.
+QString AccountHome();
+
 // An existing file opened for reading or for reading and writing, closed (and its lock released)
 // with the object.
 class File {
