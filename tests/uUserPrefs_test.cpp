@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,6 +194,10 @@ void TestUserPrefs::storedEntries_data() {
         << 0 << 0;
     QTest::newRow("number beyond a double")
         << QByteArray("Value1=1E400\n") << "1.0000" << 1.0 << 4 << 4 << 0 << 0;
+    // The largest double as the file stores it, in 15 digits, comes back as that double.
+    QTest::newRow("largest double as stored")
+        << QByteArray("Value1=1.79769313486232E308\n") << "1.79769313486232E0308"
+        << std::numeric_limits<double>::max() << 4 << 4 << 0 << 0;
     QTest::newRow("comma-written number read under a point")
         << QByteArray("Value1=2,5\nValue1Index=7\n") << "1.0000" << 1.0 << 4 << 4 << 7 << 0;
     QTest::newRow("whole number") << QByteArray("Value1=-3\n") << "-3.0000" << -3.0 << 4 << 4 << 0
