@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QtGlobal>
 
 #include <thread>
@@ -18,7 +18,6 @@
 #include <cerrno>
 
 #include <climits>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -92,6 +91,17 @@ void SyncFolder(const QByteArray& folder) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// "<file>.voltaris-save-" and six random letters or digits.
+QByteArray TemporaryName(const QByteArray& target) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target + TemporaryMarker;
+    for (int i = 0; i < 6; ++i) {
+        name.append(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+    }
+    return name;
 }
 
 // The folder is not there, or takes no new file from this process.
@@ -176,21 +186,28 @@ ReplaceResult Replace(const Replacement& replacement) {
     QByteArray temporary;
     int fd = -1;
 #if defined(O_TMPFILE)
-    fd = OpenRetrying(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && CannotCreate(errno)) {
-        return ReplaceResult::FolderRefuses;
+    // The name is given through /proc (linkat with AT_EMPTY_PATH would need a privilege), which a
+    // chroot may lack.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd = OpenRetrying(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0 && CannotCreate(errno)) {
+            return ReplaceResult::FolderRefuses;
+        }
     }
 #endif
     if (fd < 0) {
-        temporary = target + TemporaryMarker + "XXXXXX";
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0) {
-            return CannotCreate(errno) ? ReplaceResult::FolderRefuses : ReplaceResult::Failed;
+        // Made as open() makes a file, 0666 less the umask, until the old file's mode is set.
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temporary = TemporaryName(target);
+            fd = OpenRetrying(temporary.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd < 0 && errno != EEXIST) {
+                return CannotCreate(errno) ? ReplaceResult::FolderRefuses : ReplaceResult::Failed;
+            }
         }
-        // As a file made by open(): 0666 less the umask, until the old file's mode is set.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        if (fd < 0) {
+            return ReplaceResult::Failed;
+        }
     }
     const auto fail = [&](ReplaceResult result) {
         ::close(fd);
@@ -237,13 +254,7 @@ ReplaceResult Replace(const Replacement& replacement) {
             return fail(errno == EEXIST ? ReplaceResult::Exists : ReplaceResult::Failed);
         }
         for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
-            QByteArray name = target + TemporaryMarker + "XXXXXX";
-            const int probe = ::mkostemp(name.data(), O_CLOEXEC); // a free name of our form
-            if (probe < 0) {
-                return fail(ReplaceResult::Failed);
-            }
-            ::close(probe);
-            ::unlink(name.constData());
+            const QByteArray name = TemporaryName(target);
             if (link(name)) {
                 temporary = name;
             } else if (errno != EEXIST) {
