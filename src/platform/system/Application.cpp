@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// Stands for the platform's application object and its standard error report.
+#include "platform/system/Application.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace platform {
+
+Application::Application(int& argc, char** argv, ErrorReporter reporter)
+    : QApplication(argc, argv), reporter_(std::move(reporter)) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+}
+
+void Application::ShowException(const std::exception& error, const ErrorReporter& reporter) {
+    try {
+        const QString title = Title();
+        const QString text = ReportText(QString::fromUtf8(error.what()));
+        if (reporter) {
+            reporter(title, text);
+        } else if (const auto* application = qobject_cast<Application*>(instance());
+                   application != nullptr && application->reporter_) {
+            application->reporter_(title, text);
+        } else {
+            ShowErrorBox(title, text);
+        }
+    } catch (const std::exception&) {
+        // The report itself failed (out of memory, most likely): there is nowhere left to tell.
+    }
+}
+
+void Application::ShowErrorBox(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QString Application::ExeName() {
+    return QCoreApplication::applicationFilePath();
+}
+
+QString Application::Title() {
+    return TitleFromExe(ExeName());
+}
+
+QString Application::TitleFromExe(const QString& exePath) {
+    const QString fileName = QFileInfo(exePath).fileName();
+    const qsizetype dot = fileName.indexOf(u'.');
+    const QString name = dot >= 0 ? fileName.first(dot) : fileName;
+    return name.isEmpty() ? name : name.first(1) + name.sliced(1).toLower();
+}
+
+QString Application::ReportText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar(u'.')) {
+        return message + u'.';
+    }
+    return message;
+}
+
+} // namespace platform
