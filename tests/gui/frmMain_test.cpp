@@ -18,6 +18,7 @@
 #include "support/GuiTestFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -93,6 +94,7 @@ private slots:
     void outcomes_data();
     void outcomes();
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
+    void pastedTextThatIsNoNumberConvertsNothing();
     void minusToggles();
     void altLettersOpenMenusOrAreRefused();
     void theMenuBarDoesNotLeaveTheField();
@@ -362,6 +364,33 @@ void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
     QCOMPARE(form_->edValue2->text(), D("2.8284"));
     QCOMPARE(form_->edValue2->labelCaption(), Converted);
     QCOMPARE(form_->UserPrefs.PrefValue1, 0.0);
+}
+
+// A paste that is no number is refused as a refused key is: the source keeps its text, the target
+// its result, and no 0 is converted under the caption of a conversion without error. A grouped
+// number converts as the number.
+void TestFrmMain::pastedTextThatIsNoNumberConvertsNothing() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(form_->edValue1, D("1"));
+    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+    for (const QString& pasted :
+         {QStringLiteral("0x10"), QStringLiteral("\u0661\u0662\u0663"), QStringLiteral("1 V")}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        form_->edValue1->selectAll();
+        const int beeps = platform::WarningBeepCount();
+        QTest::keyClick(form_->edValue1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form_->edValue1->text(), D("1"));
+        QCOMPARE(form_->edValue2->text(), D("2.8284"));
+        QCOMPARE(platform::WarningBeepCount() - beeps, 1);
+        QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\u00A0000"));
+    form_->edValue1->selectAll();
+    QTest::keyClick(form_->edValue1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->edValue1->text(), QStringLiteral("1000"));
+    QCOMPARE(form_->edValue2->text(), D("2828.4271"));
+    QCOMPARE(form_->edValue2->labelCaption(), Converted);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1000.0);
 }
 
 void TestFrmMain::minusToggles() {
