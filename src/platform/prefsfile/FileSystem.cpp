@@ -332,18 +332,20 @@ std::optional<Status> File::status() const {
     return FromStat(st);
 }
 
-bool File::lockWithin(Lock lock, std::chrono::milliseconds wait) const {
+File::LockResult File::lockWithin(Lock lock, std::chrono::milliseconds wait) const {
     const int operation = lock == Lock::Exclusive ? LOCK_EX : LOCK_SH;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(handle_, operation | LOCK_NB) == 0) {
-            return true;
+            return LockResult::Locked;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            return false;
+            // NFS, where flock is a byte-range lock that a file open for reading cannot hold
+            // exclusively (EBADF), or a file system without locks.
+            return LockResult::Unsupported;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
+            return LockResult::Busy;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -105,8 +105,14 @@ public:
     bool isStill(const QString& fileName) const;
     std::optional<Status> status() const;
 
+    enum class LockResult {
+        Locked,
+        Busy,        // someone else held it for all of `wait`
+        Unsupported, // the file system takes no such lock (some network file systems)
+    };
+
     // An advisory lock on the whole file, tried until `wait` has passed.
-    bool lockWithin(Lock lock, std::chrono::milliseconds wait) const;
+    LockResult lockWithin(Lock lock, std::chrono::milliseconds wait) const;
 
     // The whole file from its first byte; nothing when it holds more than `maxSize` bytes (it may
     // have grown since it was looked at) or a read fails.

@@ -42,7 +42,8 @@ std::optional<QByteArray> ReadBytes(const QString& fileName) {
     }
     // A file being written in place is read once that write is done; a lock held for longer is
     // not waited for.
-    [[maybe_unused]] const bool locked = file.lockWithin(fs::File::Lock::Shared, ReadLockWait);
+    [[maybe_unused]] const fs::File::LockResult locked =
+        file.lockWithin(fs::File::Lock::Shared, ReadLockWait);
     return file.readAll(IniFile::MaxFileSize);
 }
 
@@ -145,11 +146,18 @@ void IniFile::WriteEntries(QAnyStringView section, const std::vector<IniEntry>& 
             // Locked from the read to the replacement, so that a save made meanwhile by another
             // instance comes wholly before or after this one; a lock on a file that another save
             // has replaced meanwhile locks nothing, and the new one is looked at.
-            locked = fs::File::OpenExisting(*name, fs::File::Access::Read);
+            // Opened for writing where this user may, since some network file systems lock a
+            // file exclusively only then; where they take no lock at all, the save still replaces
+            // the file whole, only not in turn with another one.
+            locked = fs::File::OpenExisting(*name, fs::File::Access::ReadWrite);
+            if (!locked.isOpen()) {
+                locked = fs::File::OpenExisting(*name, fs::File::Access::Read);
+            }
             if (!locked.isOpen()) {
                 throw unwritable();
             }
-            if (!locked.lockWithin(fs::File::Lock::Exclusive, WriteLockWait)) {
+            if (locked.lockWithin(fs::File::Lock::Exclusive, WriteLockWait) ==
+                fs::File::LockResult::Busy) {
                 throw failed();
             }
             if (!locked.isStill(*name)) {
@@ -157,7 +165,8 @@ void IniFile::WriteEntries(QAnyStringView section, const std::vector<IniEntry>& 
             }
             status = locked.status();
             std::optional<QByteArray> bytes;
-            if (!status || !IsReadableKind(*status) || !(bytes = locked.readAll(MaxFileSize))) {
+            if (!status || !IsReadableKind(*status) || IsReadOnly(*status) ||
+                !(bytes = locked.readAll(MaxFileSize))) {
                 throw unwritable();
             }
             old = std::move(*bytes);
@@ -209,7 +218,8 @@ void IniFile::WriteInPlace(const QString& fileName, const QString& section,
         if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
             throw IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
         }
-        if (!file.lockWithin(fs::File::Lock::Exclusive, WriteLockWait)) {
+        if (file.lockWithin(fs::File::Lock::Exclusive, WriteLockWait) !=
+            fs::File::LockResult::Locked) {
             throw IniWriteError(fileName_);
         }
         inPlace_ = std::move(locked);
