@@ -160,9 +160,10 @@ bool IsTemporaryName(const QString& name, const QString& fileName) {
 void RemoveStaleTemporaries(const QString& fileName) {
     const QFileInfo info(fileName);
     const QString folder = info.absolutePath();
+    // Every name is looked at rather than matched with a pattern, which a file name holding "[" or
+    // "*" would turn into another one.
     const QStringList names =
-        QDir(folder).entryList({info.fileName() + QLatin1String(TemporaryMarker) + u'*'},
-                               QDir::Files | QDir::Hidden | QDir::System);
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const uid_t me = ::geteuid();
     for (const QString& name : names) {
         if (!IsTemporaryName(name, fileName)) {
