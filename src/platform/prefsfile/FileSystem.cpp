@@ -49,9 +49,7 @@ Status FromStat(const struct stat& st) {
     return {S_ISREG(st.st_mode),
             static_cast<qint64>(st.st_size),
             {st.st_uid, st.st_gid},
-            static_cast<std::uint32_t>(st.st_mode & 07777),
-            static_cast<std::uint64_t>(st.st_dev),
-            static_cast<std::uint64_t>(st.st_ino)};
+            static_cast<std::uint32_t>(st.st_mode & 07777)};
 }
 
 // As many links as the system itself follows before it calls a name a loop.

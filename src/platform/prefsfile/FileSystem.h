@@ -23,8 +23,6 @@ struct Status {
     qint64 size = 0;
     Owner owner;
     std::uint32_t mode = 0; // the permission bits, 07777 at most
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
 };
 
 // What looking a name up found: the file's status, no file at all, or a failure to look.
