@@ -401,9 +401,11 @@ bool File::sync() const {
 #else
 
 // Another system starts here: each function above in its own calls (on Windows: CreateFileW
-// without creating, GetFileInformationByHandle, LockFileEx, ReadFile/WriteFile at an offset,
-// SetEndOfFile, FlushFileBuffers, ReplaceFileW; owners do not carry over there),
-// with `handle_` holding that system's handle.
+// without creating and with FILE_FLAG_OPEN_REPARSE_POINT to look at links and their owners,
+// GetFileInformationByHandle, LockFileEx, ReadFile/WriteFile at an offset, SetEndOfFile,
+// FlushFileBuffers, a temporary made with CREATE_NEW and ReplaceFileW or MoveFileExW, the profile
+// folder for AccountHome; owners do not carry over there), with `handle_` holding that system's
+// handle.
 #error "platform::fs has no implementation for this system yet"
 
 #endif
