@@ -17,7 +17,7 @@
 int main(int argc, char* argv[]) {
     // From the first instruction on, an end-of-program signal is remembered rather than killing the
     // program with nothing saved; it is acted on once the window exists (below).
-    platform::TerminationSignals::CatchFromNow();
+    platform::TerminationSignals::catchFromNow();
 
     // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
     // which would cost a call over the session bus while the window is built.
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry's id, by which a desktop matches the window with its menu entry
     // and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.voltaris.Voltaris"));
-    platform::AppStyle::Install();
+    platform::AppStyle::install();
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
 

@@ -4,7 +4,6 @@
 
 #include "core/uFieldNumber.h"
 #include "platform/controls/Look.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -185,7 +184,7 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     if (typed == U'+') {
         return true;
     }
-    WarningBeep();
+    refuseKey();
     return true;
 }
 
@@ -206,7 +205,7 @@ void RealSpinEdit::pasteText(const QString& text) {
             return;
         }
     }
-    WarningBeep();
+    refuseKey();
 }
 
 void RealSpinEdit::paintEvent(QPaintEvent* event) {

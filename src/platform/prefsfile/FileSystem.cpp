@@ -299,7 +299,7 @@ QString AccountHome() {
     return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
 }
 
-File File::OpenExisting(const QString& fileName, Access access) {
+File File::openExisting(const QString& fileName, Access access) {
     const QByteArray name = QFile::encodeName(fileName);
     const int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
     int fd = -1;

@@ -89,7 +89,7 @@ public:
     // where the system forbids creating there. Never waits for a named pipe's writer either; the
     // caller then sees through status() that it is no regular file. Never follows a symbolic link:
     // give it a name from FollowOwnLinks.
-    static File OpenExisting(const QString& fileName, Access access);
+    static File openExisting(const QString& fileName, Access access);
 
     File() = default;
     File(File&& other) noexcept;

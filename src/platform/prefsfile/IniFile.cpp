@@ -35,7 +35,7 @@ std::optional<QByteArray> ReadBytes(const QString& fileName) {
     if (!name) {
         return std::nullopt;
     }
-    const fs::File file = fs::File::OpenExisting(*name, fs::File::Access::Read);
+    const fs::File file = fs::File::openExisting(*name, fs::File::Access::Read);
     std::optional<fs::Status> status;
     if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
         return std::nullopt;
@@ -149,9 +149,9 @@ void IniFile::WriteEntries(QAnyStringView section, const std::vector<IniEntry>& 
             // Opened for writing where this user may, since some network file systems lock a
             // file exclusively only then; where they take no lock at all, the save still replaces
             // the file whole, only not in turn with another one.
-            locked = fs::File::OpenExisting(*name, fs::File::Access::ReadWrite);
+            locked = fs::File::openExisting(*name, fs::File::Access::ReadWrite);
             if (!locked.isOpen()) {
-                locked = fs::File::OpenExisting(*name, fs::File::Access::Read);
+                locked = fs::File::openExisting(*name, fs::File::Access::Read);
             }
             if (!locked.isOpen()) {
                 throw unwritable();
@@ -212,7 +212,7 @@ void IniFile::WriteInPlace(const QString& fileName, const QString& section,
     // the lock stays until this object goes, so that the rest of the same save follows at once.
     if (!inPlace_) {
         auto locked = std::make_unique<LockedFile>(
-            fs::File::OpenExisting(fileName, fs::File::Access::ReadWrite));
+            fs::File::openExisting(fileName, fs::File::Access::ReadWrite));
         const fs::File& file = locked->file;
         std::optional<fs::Status> status;
         if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {

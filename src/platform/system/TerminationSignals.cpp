@@ -40,7 +40,7 @@ extern "C" void OnTerminationSignal(int signalNumber) {
 
 } // namespace
 
-void TerminationSignals::CatchFromNow() {
+void TerminationSignals::catchFromNow() {
     if (WriteFd != -1) {
         return;
     }
@@ -64,7 +64,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (InstanceAlive) {
         throw std::logic_error("TerminationSignals: one instance at a time");
     }
-    CatchFromNow();
+    catchFromNow();
     InstanceAlive = true;
 }
 

@@ -9,7 +9,7 @@ class QSocketNotifier;
 
 namespace platform {
 
-// The three signals are caught from CatchFromNow() (the first thing the program does) until the
+// The three signals are caught from catchFromNow() (the first thing the program does) until the
 // instance goes; the handler only writes the signal's number into a pipe. Nothing is emitted until
 // handOver(): a signal that came before is remembered, never lost to a receiver not yet connected.
 // One instance at a time.
@@ -19,9 +19,9 @@ class TerminationSignals : public QObject {
 public:
     // Installs the handlers and the pipe, without Qt: safe before the application object exists.
     // Calling it again changes nothing.
-    static void CatchFromNow();
+    static void catchFromNow();
 
-    // Catches the signals, if CatchFromNow() has not done it yet.
+    // Catches the signals, if catchFromNow() has not done it yet.
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override; // puts the previous handlers back
 

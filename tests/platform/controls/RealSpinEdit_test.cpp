@@ -7,7 +7,6 @@
 
 #include "engine/numtext.h"
 #include "platform/controls/SpinButtons.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +19,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -201,7 +201,7 @@ void TestRealSpinEdit::keyFilter() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1());
 
@@ -209,7 +209,7 @@ void TestRealSpinEdit::keyFilter() {
     if (expectedCaret >= 0) {
         QCOMPARE(field.cursorPosition(), expectedCaret);
     }
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == text ? 0 : 1);
 }
 
@@ -251,13 +251,13 @@ void TestRealSpinEdit::modifiedKeys() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(field.text(), expected);
     QCOMPARE(field.selectedText() == field.text(), allSelected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
 }
 
@@ -314,13 +314,13 @@ void TestRealSpinEdit::paste() {
     QGuiApplication::clipboard()->setText(pasted);
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refusals(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
 
     const bool refused = expected.isEmpty();
     QCOMPARE(field.text(), refused ? text : expected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, refused ? 1 : 0);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
     QCOMPARE(changes, refused ? 0 : 1);
     if (!refused) {
         QCOMPARE(field.floatValue(),
@@ -363,19 +363,18 @@ void TestRealSpinEdit::pasteFromTheMenuAndByDrop() {
         QApplication::sendEvent(&field, &event);
     };
 
+    const QSignalSpy refusals(&field, &platform::SpinLineEdit::keyRefused);
     field.writeText(QStringLiteral("7"));
-    int beeps = platform::WarningBeepCount();
     pasteFromMenu(QStringLiteral("0x10"));
     QCOMPARE(field.text(), QStringLiteral("7"));
-    QCOMPARE(platform::WarningBeepCount() - beeps, 1);
+    QCOMPARE(refusals.count(), 1);
     pasteFromMenu(QStringLiteral("1\u00A0234,5"));
     QCOMPARE(field.text(), QStringLiteral("1234,5"));
 
     field.writeText(QString());
-    beeps = platform::WarningBeepCount();
     drop(QStringLiteral("sept"));
     QCOMPARE(field.text(), QString());
-    QCOMPARE(platform::WarningBeepCount() - beeps, 1);
+    QCOMPARE(refusals.count(), 2);
     drop(QStringLiteral("-2\u202F500"));
     QCOMPARE(field.text(), QStringLiteral("-2500"));
 }
