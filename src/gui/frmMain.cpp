@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -445,9 +446,10 @@ void TfmMain::InitPaths() {
     AppPath = paths.AppPath;
     // An installed program keeps the preferences in the user's configuration folder, unless a
     // file is already beside it; the portable folder keeps them beside the executable.
-    IniFileName = uMisc::PrefsFileName(paths, services_.userIniFileName.isEmpty()
-                                                  ? uMisc::UserIniFileName()
-                                                  : services_.userIniFileName);
+    const QString userIniFileName =
+        services_.userIniFileName.isEmpty() ? uMisc::UserIniFileName() : services_.userIniFileName;
+    IniFileName = uMisc::PrefsFileName(paths, userIniFileName);
+    IniFolderMadeOnSave = !IniFileName.isEmpty() && IniFileName == userIniFileName;
 }
 
 void TfmMain::FormShow(QObject* /*Sender*/) {
@@ -461,8 +463,13 @@ void TfmMain::FormShow(QObject* /*Sender*/) {
 }
 
 void TfmMain::FormCloseQuery(bool& /*CanClose*/) {
-    // Never refused: an unwritable file is silently not saved. Only a write that fails after the
-    // write test succeeded leaves here, as an error, and keeps the window open.
+    // Never refused: an unwritable file is silently not saved. Only a write that fails on the way
+    // (a full disk) leaves here, as an error, and keeps the window open. The user's
+    // configuration folder is made on the first save; one that cannot be made leaves the file
+    // unwritable.
+    if (IniFolderMadeOnSave) {
+        QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    }
     SaveUserPrefs(IniFileName, UserPrefs, numberFormat_);
 }
 
