@@ -53,8 +53,11 @@ bool IsReadOnly(const fs::Status& status) {
     return (status.mode & 0222) == 0;
 }
 
-// How many times a save looks at the file again when another save replaced or made it meanwhile.
-constexpr int MaxAttempts = 20;
+// How long a save goes on looking at the file again when other saves replaced or made it
+// meanwhile. A save that waited for another one's lock finds the file replaced and must look again,
+// and a busy instance saving again and again could win every time: a count of attempts could run
+// out while the other instance is still saving, a bound in time cannot.
+constexpr auto ReplaceWait = WriteLockWait;
 
 QString CutValue(QString value) {
     if (value.size() > MaxValueLength) {
@@ -124,7 +127,8 @@ void IniFile::WriteEntries(QAnyStringView section, const std::vector<IniEntry>& 
     if (!name) {
         throw unwritable();
     }
-    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + ReplaceWait;
+    for (bool first = true; first || std::chrono::steady_clock::now() < deadline; first = false) {
         // The file's present contents are the base of the new ones: a file that exists but cannot
         // be read is never replaced by a file holding only the new entries, and neither is
         // anything that is no regular file of a sane size.
