@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -406,11 +407,16 @@ void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {
 }
 
 void TfmMain::OpenDocument(const QString& FileName) {
-    // Without a desktop program for text files the document is shown in a window of our own; a
-    // document that is not there is no concern of the user's: nothing is shown.
-    if (!uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener) &&
-        QFileInfo(FileName).isFile()) {
-        TfmReadme::ShowFile(this, FileName);
+    // Without a desktop program for text files the document is shown in a window of our own, also
+    // when the desktop's opener says so only as it ends; a document that is not there is no
+    // concern of the user's: nothing is shown.
+    const auto showOwn = [window = QPointer<TfmMain>(this), FileName] {
+        if (window != nullptr && QFileInfo(FileName).isFile()) {
+            TfmReadme::ShowFile(window, FileName);
+        }
+    };
+    if (!uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener, showOwn)) {
+        showOwn();
     }
 }
 

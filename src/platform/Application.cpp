@@ -39,8 +39,12 @@ void Application::ShowException(const std::exception& error, const ErrorReporter
 }
 
 void Application::ShowErrorBox(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // The text names things from outside (a file's path can hold any characters a folder's name
+    // can): shown as it is, never read as markup that could draw or link.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.exec();
 }
 
