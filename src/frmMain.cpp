@@ -30,6 +30,7 @@
 #include <QSignalBlocker>
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -474,6 +475,28 @@ bool TfmMain::CloseWindow() {
     return close();
 }
 
+bool TfmMain::SaveAtEnd() {
+    if (ending_ || closed_) {
+        return !endSaveFailed_;
+    }
+    ending_ = true;
+    try {
+        SaveUserPrefs(IniFileName, UserPrefs, numberFormat_);
+    } catch (const std::exception& error) {
+        endSaveFailed_ = true;
+        std::fprintf(stderr, "voltaris : %s\n", error.what());
+        std::fflush(stderr);
+    }
+    return !endSaveFailed_;
+}
+
+void TfmMain::EndProgram() {
+    const bool saved = SaveAtEnd();
+    hide();
+    // Every running event loop ends, a modal box's (the error report, the about box) included.
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
 void TfmMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow(this);
@@ -486,6 +509,11 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+    if (ending_) {
+        // The end's own save has run; nothing may hold the window now.
+        event->accept();
+        return;
+    }
     bool canClose = true;
     try {
         FormCloseQuery(canClose);
@@ -494,6 +522,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
         canClose = false;
         ReportError(error);
     }
+    closed_ = canClose;
     event->setAccepted(canClose);
 }
 

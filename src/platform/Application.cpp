@@ -21,6 +21,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+bool Application::event(QEvent* event) {
+    // Only the window system's request comes spontaneously; the quit that follows the last
+    // window's close is the program's own.
+    if (event->type() == QEvent::Quit && event->spontaneous()) {
+        emit terminationRequested();
+    }
+    return QApplication::event(event);
+}
+
 void Application::ShowException(const std::exception& error, const ErrorReporter& reporter) {
     try {
         const QString title = Title();
