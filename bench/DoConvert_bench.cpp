@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The recalculation of one keystroke in the source field: the change event, edValue1Change and
 // DoConvert writing the target, on the real window (offscreen). Goal: well under 1 ms.
-#include "frmMain.h"
-#include "numtext.h"
-#include "platform/ListBox.h"
-#include "platform/RealSpinEdit.h"
-#include "uConv.h"
+#include "engine/numtext.h"
+#include "engine/uConv.h"
+#include "gui/frmMain.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/RealSpinEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The batch loop of voltaris-cli on an in-memory buffer: lines read, numbers parsed, converted,
 // written as text and gathered for the output, which is counted and dropped.
 #include "Batch.h"
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <benchmark/benchmark.h>
 

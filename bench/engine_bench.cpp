@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Time of one ConvertValue for every pair that converts, of a sweep over all 324 pairs, and the
 // slowest pair, which is expected to stay below 100 ns per conversion.
-#include "uConv.h"
+#include "engine/uConv.h"
 
 #include <benchmark/benchmark.h>
 

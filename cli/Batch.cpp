@@ -179,7 +179,7 @@ bool BatchRun::Convert(ByteSource& input, std::string_view name) {
         }
     }
     if (reader.ReadFailed()) {
-        err_ << ProgramName << " : " << name << " : lecture interrompue par une erreur\n";
+        err_ << uRes::SToolName << " : " << name << " : lecture interrompue par une erreur\n";
         inputFailed_ = true;
     }
     return !outputFailed_;
@@ -243,7 +243,7 @@ void BatchRun::Result(std::string_view record, std::string_view ending, char sep
 void BatchRun::Malformed(std::string_view record, std::string_view ending, char separator,
                          std::size_t line, std::string_view text, bool missing) {
     if (++malformed_ <= ReportedMalformed) {
-        err_ << ProgramName << " : " << name_ << ", ligne " << line << " : "
+        err_ << uRes::SToolName << " : " << name_ << ", ligne " << line << " : "
              << (missing ? "pas de colonne " + std::to_string(options_.Column)
                          : std::string("nombre mal formé"))
              << " : " << Quoted(Printable(text)) << '\n';
@@ -260,27 +260,27 @@ void BatchRun::Malformed(std::string_view record, std::string_view ending, char 
         pending_ += record;
         pending_ += separator;
     }
-    pending_ += NoNumberText;
+    pending_ += uRes::SNoNumber;
     pending_ += ending;
 }
 
 void BatchRun::NotOpened(std::string_view name, std::string_view reason) {
     Write(true);
-    err_ << ProgramName << " : impossible d'ouvrir " << Quoted(name) << " : " << reason << '\n';
+    err_ << uRes::SToolName << " : impossible d'ouvrir " << Quoted(name) << " : " << reason << '\n';
     inputFailed_ = true;
 }
 
 int BatchRun::Finish() {
     Write(true);
     if (malformed_ > ReportedMalformed) {
-        err_ << ProgramName << " : " << malformed_ << " lignes mal formées en tout (les "
+        err_ << uRes::SToolName << " : " << malformed_ << " lignes mal formées en tout (les "
              << ReportedMalformed << " premières citées)\n";
     }
     if (stepFailed_) {
-        err_ << StepFailedText << '\n';
+        err_ << uRes::SConvertedWithError << '\n';
     }
     if (notConverted_) {
-        err_ << NotConvertedText << '\n';
+        err_ << uRes::SNotConverted << '\n';
     }
     if (outputFailed_) {
         return ExitOutputFailed;

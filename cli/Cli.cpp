@@ -7,7 +7,7 @@
 #include "Batch.h"
 #include "Chart.h"
 #include "CliText.h"
-#include "uConv.h"
+#include "engine/uConv.h"
 #include "voltaris_version.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ struct UsageError {
 
 std::string ValidKeysText() {
     std::string text;
-    for (const auto key : UnitKeys) {
+    for (const auto key : uRes::SUnitKeys) {
         if (!text.empty()) {
             text += ' ';
         }
@@ -123,7 +123,7 @@ std::optional<int> ParseDecimals(std::string_view text) {
 // A unit: its key in any letter case, or its index 0..17 in decimal digits.
 std::optional<uConv::UnitIndex> ParseUnit(std::string_view text) {
     for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
-        const auto key = UnitKeys[static_cast<std::size_t>(index)];
+        const auto key = uRes::SUnitKeys[static_cast<std::size_t>(index)];
         if (std::ranges::equal(text, key, [](char a, char b) {
                 return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
             })) {
@@ -295,7 +295,7 @@ int WriteList(const Request& request, std::ostream& out) {
         out << "[\n";
         for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
             const auto i = static_cast<std::size_t>(index);
-            out << "  {\"index\": " << index << ", \"key\": " << JsonText(UnitKeys[i])
+            out << "  {\"index\": " << index << ", \"key\": " << JsonText(uRes::SUnitKeys[i])
                 << ", \"long\": " << JsonText(uConv::UnitLongNames[i])
                 << ", \"short\": " << JsonText(uConv::UnitShortNames[i]) << "}"
                 << (index + 1 < uConv::UnitCount ? ",\n" : "\n");
@@ -304,13 +304,13 @@ int WriteList(const Request& request, std::ostream& out) {
         return ExitConverted;
     }
     std::size_t keyWidth = 0;
-    for (const auto key : UnitKeys) {
+    for (const auto key : uRes::SUnitKeys) {
         keyWidth = std::max(keyWidth, key.size());
     }
     for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
         const auto i = static_cast<std::size_t>(index);
-        out << (index < 10 ? " " : "") << index << "  " << UnitKeys[i]
-            << Padding(keyWidth, UnitKeys[i]) << "  " << uConv::UnitLongNames[i] << '\n';
+        out << (index < 10 ? " " : "") << index << "  " << uRes::SUnitKeys[i]
+            << Padding(keyWidth, uRes::SUnitKeys[i]) << "  " << uConv::UnitLongNames[i] << '\n';
     }
     return ExitConverted;
 }
@@ -324,11 +324,11 @@ int WriteConversion(const Request& request, uConv::UnitIndex from, uConv::UnitIn
         out << ResultText(outcome, request.Style()) << '\n';
     }
     if (!outcome.Done) {
-        err << NotConvertedText << '\n';
+        err << uRes::SNotConverted << '\n';
         return ExitNotConverted;
     }
     if (outcome.Error) {
-        err << StepFailedText << '\n';
+        err << uRes::SConvertedWithError << '\n';
         return ExitStepFailed;
     }
     return ExitConverted;
@@ -352,12 +352,12 @@ int WriteTable(const Request& request, uConv::UnitIndex from, double value, std:
     std::size_t resultWidth = 0;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         results[i] = ResultText(outcomes[i], request.Style());
-        keyWidth = std::max(keyWidth, UnitKeys[i].size());
+        keyWidth = std::max(keyWidth, uRes::SUnitKeys[i].size());
         resultWidth = std::max(resultWidth, Width(results[i]));
     }
     // Keys to the left, numbers to the right so that their magnitudes line up, captions last.
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        out << UnitKeys[i] << Padding(keyWidth, UnitKeys[i]) << "  "
+        out << uRes::SUnitKeys[i] << Padding(keyWidth, uRes::SUnitKeys[i]) << "  "
             << Padding(resultWidth, results[i]) << results[i] << "  " << uConv::UnitShortNames[i]
             << '\n';
     }
@@ -488,7 +488,7 @@ int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource
         return ExitConverted;
     }
     if (request.Version) {
-        out << ProgramName << ' ' << VoltarisVersion << '\n';
+        out << uRes::SToolName << ' ' << VoltarisVersion << '\n';
         return ExitConverted;
     }
     CheckModes(request);
@@ -559,7 +559,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         return Run(ParseArgs(args, regional), out, err, standardInput);
     } catch (const UsageError& error) {
-        err << ProgramName << " : " << error.Message << '\n' << UsageText;
+        err << uRes::SToolName << " : " << error.Message << '\n' << UsageText;
         return ExitUsage;
     }
 }

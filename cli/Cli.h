@@ -4,7 +4,7 @@
 #pragma once
 
 #include "LineReader.h"
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <ostream>
 #include <string>

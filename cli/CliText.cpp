@@ -14,13 +14,8 @@ std::string NumberText(double x, const NumberStyle& style) {
                                : numtext::FormatFixed(x, style.Decimals, style.Format);
 }
 
-Outcome Convert(uConv::UnitIndex from, uConv::UnitIndex to, double value) {
-    const double result = uConv::ConvertValue(from, to, value);
-    return {from, to, value, result, uConv::ConvDone, uConv::ConvError};
-}
-
 std::string ResultText(const Outcome& outcome, const NumberStyle& style) {
-    return outcome.Converted() ? NumberText(outcome.Result, style) : std::string(NoNumberText);
+    return outcome.Converted() ? NumberText(outcome.Result, style) : std::string(uRes::SNoNumber);
 }
 
 void AppendJsonNumber(std::string& json, double x) {

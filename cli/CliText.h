@@ -3,8 +3,10 @@
 // JSON values and CSV fields.
 #pragma once
 
-#include "numtext.h"
-#include "uConv.h"
+#include "core/uConversion.h"
+#include "core/uRes.h"
+#include "engine/numtext.h"
+#include "engine/uConv.h"
 
 #include <array>
 #include <cstddef>
@@ -14,22 +16,8 @@
 
 namespace cli {
 
-inline constexpr std::string_view ProgramName = "voltaris-cli";
-
-// Shown when nothing converted a number, as in the window's target field.
-inline constexpr std::string_view NoNumberText = "-.--";
-
-inline constexpr std::string_view StepFailedText = "Valeur convertie (avec erreur)";
-inline constexpr std::string_view NotConvertedText = "Valeur non convertie";
-
-// The units' keys on the command line, in index order.
-inline constexpr std::array<std::string_view, uConv::UnitCount> UnitKeys = {
-    "vrms", "vpp",  "vp",    "dbm50", "dbm600", "dbu",    "dbv",       "w4",      "w8",
-    "w50",  "w600", "khz75", "khz80", "dbuv50", "dbuv75", "dbvoltage", "dbpower", "gain",
-};
-
 inline std::string_view Key(uConv::UnitIndex index) {
-    return UnitKeys[static_cast<std::size_t>(index)];
+    return uRes::SUnitKeys[static_cast<std::size_t>(index)];
 }
 
 // How numbers are written: the separator, and 0 for the general text or 1 to 18 decimals.
@@ -40,19 +28,9 @@ struct NumberStyle {
 
 std::string NumberText(double x, const NumberStyle& style);
 
-// One conversion and the engine's flags right after it.
-struct Outcome {
-    uConv::UnitIndex From;
-    uConv::UnitIndex To;
-    double Value;
-    double Result;
-    bool Done;
-    bool Error;
-
-    bool Converted() const { return Done && !Error; }
-};
-
-Outcome Convert(uConv::UnitIndex from, uConv::UnitIndex to, double value);
+// One conversion and the engine's flags right after it, as the window's panel keeps it.
+using Outcome = uConversion::TConversion;
+using uConversion::Convert;
 
 // The result as the window shows it: the number, or "-.--".
 std::string ResultText(const Outcome& outcome, const NumberStyle& style);

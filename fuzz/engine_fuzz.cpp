@@ -4,7 +4,7 @@
 // ran and gives a finite number; a failed step gives its fallback.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "uConv.h"
+#include "engine/uConv.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // only its own line (or adds its own), keeps every other byte, and reads back as set.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "IniDocument.h"
+#include "platform/prefsfile/IniDocument.h"
 
 #include <QByteArray>
 #include <QString>

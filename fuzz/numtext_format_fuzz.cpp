@@ -3,7 +3,7 @@
 // reads back within its rounding; any integer reads back exactly.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // a number that writes as text and reads back, with blanks around it changing nothing.
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <cmath>
 #include <optional>

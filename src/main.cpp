@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The program block: the application, the regional number settings, the main window, the loop.
-#include "frmMain.h"
-#include "platform/AppStyle.h"
-#include "platform/Application.h"
-#include "platform/FontSubstitutes.h"
-#include "platform/QtTranslation.h"
-#include "platform/SessionBus.h"
-#include "platform/TerminationSignals.h"
-#include "uAppIcon.h"
-#include "uProgramEnd.h"
+#include "gui/frmMain.h"
+#include "gui/uAppIcon.h"
+#include "gui/uProgramEnd.h"
+#include "platform/controls/FontSubstitutes.h"
+#include "platform/system/AppStyle.h"
+#include "platform/system/Application.h"
+#include "platform/system/QtTranslation.h"
+#include "platform/system/SessionBus.h"
+#include "platform/system/TerminationSignals.h"
 
 #include <chrono>
 #include <memory>

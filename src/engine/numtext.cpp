@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Number text: writes doubles from their exact decimal expansion, rounded once, and reads text
 // through a normalised ASCII copy, so that no C locale ever takes part.
-#include "numtext.h"
+#include "engine/numtext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The conversion engine: each step computes in extended precision inside a guarded frame that turns
 // any failing operation into ConvError and the step's fixed fallback; the pair table composes them.
-#include "uConv.h"
+#include "engine/uConv.h"
 
-#include "uConvReal.h"
+#include "engine/uConvReal.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The double-double arithmetic of the steps, for targets without a type wider than a double; the
 // long double forms are inline in uConvLongDouble.h.
-#include "uConvReal.h"
+#include "engine/uConvReal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -22,7 +22,7 @@
 
 #if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
 
-#include "uConvLongDouble.h"
+#include "engine/uConvLongDouble.h"
 
 #else
 

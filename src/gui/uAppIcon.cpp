@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The program's icon, built from the pictures kept among the program's resources.
+#include "gui/uAppIcon.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImageReader>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <span>
+
+namespace {
+
+// What the desktop is given for the window: a picture for each size it commonly shows, and the
+// large one to scale from.
+constexpr int WindowIconSizes[] = {16, 32, 48, 256};
+// The about box shows the icon at 32 pixels, 64 on a screen of twice the density.
+constexpr int AllIconSizes[] = {16, 32, 48, 64, 256};
+
+// Safe on any thread: images only, no pixmaps.
+QList<QImage> DecodePictures(std::span<const int> sizes) {
+    QList<QImage> pictures;
+    for (const int size : sizes) {
+        // Read as PNG outright: guessing the format would first ask every image format plugin
+        // installed.
+        QImageReader reader(QStringLiteral(":/app/voltaris-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        pictures.append(reader.read());
+    }
+    return pictures;
+}
+
+QIcon IconOf(const QList<QImage>& pictures) {
+    QIcon icon;
+    for (const QImage& picture : pictures) {
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
+} // namespace
+
+QIcon AppIcon() {
+    return IconOf(DecodePictures(AllIconSizes));
+}
+
+AppIconAtFirstShow::AppIconAtFirstShow()
+    : pictures_(std::async(std::launch::async, DecodePictures, std::span(WindowIconSizes))) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+AppIconAtFirstShow::~AppIconAtFirstShow() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool AppIconAtFirstShow::eventFilter(QObject* watched, QEvent* event) {
+    // A window's show event comes after its native window is made and before it is mapped: the
+    // icon is there from the window's first sight.
+    if (pending_ && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        pending_ = false;
+        Apply();
+    }
+    return false;
+}
+
+void AppIconAtFirstShow::Apply() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    QApplication::setWindowIcon(IconOf(pictures_.get()));
+}

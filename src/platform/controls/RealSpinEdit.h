@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// Stands for the real-number spin field with a caption label above it: a flat line edit with two
+// spin buttons, a key filter that keeps the text a number, focus colours and a detachable handler.
+#pragma once
+
+#include "engine/numtext.h"
+#include "platform/controls/SpinLineEdit.h"
+
+#include <QPointer>
+
+class QLabel;
+
+namespace platform {
+
+class RealSpinEdit : public SpinLineEdit {
+    Q_OBJECT
+
+public:
+    // The caption label is created in `parent`, centred over the field, 8 px above its top.
+    // The field starts with 0 written in `format`.
+    explicit RealSpinEdit(QWidget* parent = nullptr, const numtext::NumberFormat& format = {});
+
+    // Writes a text that differs from the current one (textChanged is raised before it returns);
+    // the same text is left alone, with its caret and selection, and raises nothing.
+    void writeText(const QString& text);
+
+    // The regional format the field writes, reads and filters keys with. Setting it converts no
+    // text already written.
+    const numtext::NumberFormat& numberFormat() const { return format_; }
+    void setNumberFormat(const numtext::NumberFormat& format) { format_ = format; }
+
+    // The number the text spells: 0 for a text that is empty once trimmed, MinValue (0) for a text
+    // that is not a number. Writing formats at Precision and writes the text.
+    double floatValue() const;
+    void setFloatValue(double value);
+
+    // Decimals used whenever a number is written: FormatFixed from 1 up, FormatGeneral at 0.
+    // Setting it re-formats the field (read the number, write it back).
+    int precision() const { return precision_; }
+    void setPrecision(int precision);
+
+    // The caption above the field and its colour.
+    QString labelCaption() const;
+    void setLabelCaption(const QString& caption);
+    QColor labelColor() const;
+    void setLabelColor(const QColor& color);
+    QLabel* captionLabel() const;
+
+    // Step used by the spin buttons, Up/Down, Page Up/Down and the wheel.
+    double increment() const { return increment_; }
+    void setIncrement(double increment) { increment_ = increment; }
+
+    // Adds steps × increment to the number and writes it back (the spin buttons' action).
+    void stepBy(double steps);
+
+    // Any double, stepped by the increment.
+    QVariant currentValue() const override { return floatValue(); }
+    void setCurrentValue(double value) override { setFloatValue(value); }
+    QVariant minimumValue() const override;
+    QVariant maximumValue() const override;
+    QVariant stepSize() const override { return increment(); }
+
+signals:
+    // The field receives the input focus, also when it was the source already; raised before it
+    // shows its focus colours.
+    void entered();
+
+protected:
+    void spin(int steps) override;
+    bool filterCharacter(char32_t typed) override;
+    void enter() override;
+    void leave() override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeCaption();
+    void toggleMinus();
+
+    // The label lives in the field's parent, which owns it; it goes when the field goes and
+    // follows it when it moves, is resized or changes parent.
+    QPointer<QLabel> caption_;
+    numtext::NumberFormat format_;
+    int precision_ = 4;
+    double increment_ = 1.0;
+};
+
+} // namespace platform

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// The error of a preferences write that cannot be done.
+#include "platform/prefsfile/IniWriteError.h"
+
+namespace platform {
+
+IniWriteError::IniWriteError(const QString& fileName)
+    : std::runtime_error((QStringLiteral("Impossible d'écrire dans ") + fileName).toStdString()),
+      fileName_(fileName) {}
+
+} // namespace platform
