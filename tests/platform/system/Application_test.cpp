@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <stdexcept>
 #include <utility>
@@ -78,6 +80,8 @@ private slots:
     void defaultReportIsErrorBoxWithOk();
     void errorBoxShowsTextAsIs_data();
     void errorBoxShowsTextAsIs();
+    // Last: the quit it delivers ends every event loop from then on.
+    void windowSystemQuitIsAnnounced();
 };
 
 void TestApplication::errorInHandlerIsReportedAndProgramGoesOn() {
@@ -218,6 +222,23 @@ void TestApplication::errorBoxShowsTextAsIs() {
     QCOMPARE(seen.boxFormat, Qt::PlainText);
     QCOMPARE(seen.labelFormat, Qt::PlainText);
     QCOMPARE(seen.labelText, text);
+}
+
+// The window system's request to end (the session manager's last word) comes as a spontaneous
+// quit and is announced before Qt closes the windows; the program's own quit, after its last
+// window closed, is not a request from outside.
+void TestApplication::windowSystemQuitIsAnnounced() {
+    auto* application = qobject_cast<platform::Application*>(QCoreApplication::instance());
+    QVERIFY(application != nullptr);
+    QSignalSpy spy(application, &platform::Application::terminationRequested);
+    QEvent own(QEvent::Quit);
+    QCoreApplication::sendEvent(application, &own);
+    QCOMPARE(spy.count(), 0);
+    QEvent fromWindowSystem(QEvent::Quit);
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    // As the window system's events are delivered: sendEvent() would clear the mark.
+    application->notify(application, &fromWindowSystem);
+    QCOMPARE(spy.count(), 1);
 }
 
 int main(int argc, char** argv) {
