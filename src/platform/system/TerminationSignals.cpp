@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
-
 #include <thread>
 
 #if defined(Q_OS_UNIX)
@@ -38,7 +37,7 @@ std::array<struct sigaction, CaughtSignals.size()> PreviousActions{};
 // first signal; sem_post is one of the few calls a handler may make.
 sem_t DeadlineWake;
 bool DeadlineWakeMade = false;
-std::sig_atomic_t DeadlineArmed = 0;
+bool DeadlineArmed = false;
 volatile std::sig_atomic_t FirstSignal = 0;
 
 extern "C" void OnTerminationSignal(int signalNumber) {
@@ -121,11 +120,11 @@ void TerminationSignals::CatchFromNow() {
 }
 
 void TerminationSignals::EndAtLatest(std::chrono::milliseconds grace) {
-    if (DeadlineArmed != 0) {
+    if (DeadlineArmed) {
         return;
     }
     CatchFromNow();
-    DeadlineArmed = 1;
+    DeadlineArmed = true;
     // A signal that came since CatchFromNow() has already posted the semaphore: its deadline
     // counts from here.
     std::thread(WaitForTheDeadline, grace).detach();
