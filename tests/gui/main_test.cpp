@@ -162,9 +162,10 @@ private:
     QString name_;
 };
 
-// Polls `condition` closely for at most 20 s.
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// Polls `condition` closely for at most `limit`: a bound that only a hang reaches.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
@@ -412,7 +413,11 @@ void TestMain::endsWithoutTheUser() {
     copy.Start(settings, before == UngrowableFile);
     QVERIFY(copy.process.waitForStarted());
     const qint64 pid = copy.process.processId();
-    QVERIFY2(WaitFor([&] { return !display.Windows(pid).isEmpty(); }), "no window");
+    // A start on a loaded machine under the sanitizers can take long.
+    const bool up =
+        WaitFor([&] { return !display.Windows(pid).isEmpty(); }, std::chrono::seconds(60));
+    QVERIFY2(up, qPrintable(u"no window; its standard error: "_qs +
+                            QString::fromLocal8Bit(copy.process.readAllStandardError())));
     const QString window = QString::fromLatin1(display.Windows(pid).front());
     display.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
