@@ -17,6 +17,11 @@
 
 namespace {
 
+// The window's control named `name`, as its tests find it.
+template <typename T> T* Control(const TfmMain& form, const char* name) {
+    return form.findChild<T*>(QLatin1String(name));
+}
+
 // A comma as decimal separator, and the preferences in a folder of the benchmark's own.
 std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
     static const QTemporaryDir folder;
@@ -30,38 +35,43 @@ std::unique_ptr<TfmMain> MakeWindow(int unit1, int unit2) {
     auto form = std::make_unique<TfmMain>(services);
     form->show();
     QApplication::processEvents();
-    form->lstUnits1->setItemIndex(unit1);
-    form->lstUnits1Click(form->lstUnits1);
-    form->lstUnits2->setItemIndex(unit2);
-    form->lstUnits1Click(form->lstUnits2);
-    form->edValue1->setFocus();
-    form->edValue1->writeText(QStringLiteral("1"));
+    auto* lstUnits1 = Control<platform::ListBox>(*form, "lstUnits1");
+    auto* lstUnits2 = Control<platform::ListBox>(*form, "lstUnits2");
+    auto* edValue1 = Control<platform::RealSpinEdit>(*form, "edValue1");
+    lstUnits1->setItemIndex(unit1);
+    form->lstUnits1Click(lstUnits1);
+    lstUnits2->setItemIndex(unit2);
+    form->lstUnits1Click(lstUnits2);
+    edValue1->setFocus();
+    edValue1->writeText(QStringLiteral("1"));
     return form;
 }
 
 // A program write of a new text: the change event runs edValue1Change, which runs DoConvert.
 void BM_ChangeThroughDoConvert(benchmark::State& state) {
     const auto form = MakeWindow(uConv::UnitVrms, uConv::UnitDbu);
+    auto* edValue1 = Control<platform::RealSpinEdit>(*form, "edValue1");
     const QString texts[] = {QStringLiteral("1"), QStringLiteral("2")};
     int i = 0;
     for (auto _ : state) {
-        form->edValue1->writeText(texts[i ^= 1]);
+        edValue1->writeText(texts[i ^= 1]);
     }
-    benchmark::DoNotOptimize(form->edValue2->text());
+    benchmark::DoNotOptimize(Control<platform::RealSpinEdit>(*form, "edValue2")->text());
 }
 BENCHMARK(BM_ChangeThroughDoConvert)->Unit(benchmark::kMicrosecond);
 
 // A typed "-": the key filter toggles the sign, then the same change path.
 void BM_TypedKeyThroughDoConvert(benchmark::State& state) {
     const auto form = MakeWindow(uConv::UnitVrms, uConv::UnitDbu);
-    form->edValue1->writeText(QStringLiteral("12,5"));
+    auto* edValue1 = Control<platform::RealSpinEdit>(*form, "edValue1");
+    edValue1->writeText(QStringLiteral("12,5"));
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
-        QApplication::sendEvent(form->edValue1, &press);
+        QApplication::sendEvent(edValue1, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
-        QApplication::sendEvent(form->edValue1, &release);
+        QApplication::sendEvent(edValue1, &release);
     }
-    benchmark::DoNotOptimize(form->edValue2->text());
+    benchmark::DoNotOptimize(Control<platform::RealSpinEdit>(*form, "edValue2")->text());
 }
 BENCHMARK(BM_TypedKeyThroughDoConvert)->Unit(benchmark::kMicrosecond);
 

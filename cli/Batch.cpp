@@ -134,7 +134,9 @@ std::optional<std::string_view> Field(std::string_view record, std::size_t colum
 }
 
 BatchRun::BatchRun(const BatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err) {
+    : options_(options),
+      pair_(options.Pair ? *options.Pair : PairConverter::Window(options.From, options.To)),
+      out_(out), err_(err) {
     pending_.reserve(OutputBlock + 4096);
 }
 
@@ -210,7 +212,7 @@ void BatchRun::Record(std::string_view record, std::size_t line,
         // A header: the new field gets the caption of the unit it holds.
         pending_ += record;
         pending_ += sep;
-        AppendCsvField(pending_, uConv::UnitShortNames[static_cast<std::size_t>(options_.To)], sep);
+        AppendCsvField(pending_, pair_.ToCaption(), sep);
         pending_ += ending;
     } else {
         Malformed(record, ending, sep, line, field.value_or(record), !field);
@@ -219,14 +221,14 @@ void BatchRun::Record(std::string_view record, std::size_t line,
 
 void BatchRun::Result(std::string_view record, std::string_view ending, char separator,
                       std::size_t line, double value) {
-    const auto outcome = cli::Convert(options_.From, options_.To, value);
+    const auto outcome = pair_.Convert(value);
     stepFailed_ = stepFailed_ || (outcome.Done && outcome.Error);
     notConverted_ = notConverted_ || !outcome.Done;
     if (options_.Json) {
         pending_ += "{\"line\": ";
         pending_ += std::to_string(line);
         pending_ += ", ";
-        AppendJsonFields(pending_, outcome);
+        pair_.AppendJson(pending_, outcome);
         pending_ += "}\n";
         return;
     }

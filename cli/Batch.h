@@ -3,6 +3,7 @@
 // another, one result per line, streamed, with the totals that decide the exit code.
 #pragma once
 
+#include "Calculator.h"
 #include "CliText.h"
 #include "LineReader.h"
 
@@ -17,6 +18,8 @@ namespace cli {
 struct BatchOptions {
     uConv::UnitIndex From = 0;
     uConv::UnitIndex To = 0;
+    // The pair as the command line reads it; From and To through the window's chain without it.
+    std::optional<PairConverter> Pair;
     NumberStyle Style;
     bool Json = false;
     // Lines are CSV or TSV records and the number is one of their fields (--column, --separator,
@@ -57,6 +60,7 @@ private:
     void Write(bool flush);
 
     const BatchOptions& options_;
+    PairConverter pair_;
     std::ostream& out_;
     std::ostream& err_;
     std::string pending_; // output not yet handed to `out_`

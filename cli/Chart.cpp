@@ -222,22 +222,32 @@ std::vector<double> ChartValues(const ChartOptions& options) {
 
 bool WriteChart(const ChartOptions& options, std::ostream& out) {
     const auto values = ChartValues(options);
-    std::vector<uConv::UnitIndex> units = options.To;
-    if (units.empty()) {
-        for (uConv::UnitIndex unit = 0; unit < uConv::UnitCount; ++unit) {
-            units.push_back(unit);
+    std::vector<PairConverter> columns = options.Columns;
+    std::string fromHeading = options.FromHeading;
+    if (columns.empty()) {
+        std::vector<uConv::UnitIndex> units = options.To;
+        if (units.empty()) {
+            for (uConv::UnitIndex unit = 0; unit < uConv::UnitCount; ++unit) {
+                units.push_back(unit);
+            }
         }
+        for (const auto unit : units) {
+            columns.push_back(PairConverter::Window(options.From, unit));
+        }
+        fromHeading = uConv::UnitShortNames[static_cast<std::size_t>(options.From)];
     }
-    const auto caption = [](uConv::UnitIndex unit) {
-        return uConv::UnitShortNames[static_cast<std::size_t>(unit)];
+    // A calculator column is headed by its key as written, then its caption.
+    const auto heading = [](const PairConverter& column) {
+        return column.KeyedHeading() ? column.ToKey() + " " + column.ToCaption()
+                                     : column.ToCaption();
     };
     const auto& style = options.Style;
     // One row's cells: the value, then its conversions.
-    std::vector<std::string> cells(units.size() + 1);
+    std::vector<std::string> cells(columns.size() + 1);
     const auto fill = [&](double value) {
         cells[0] = NumberText(value, style);
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            cells[i + 1] = ResultText(Convert(options.From, units[i], value), style);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            cells[i + 1] = ResultText(columns[i].Convert(value), style);
         }
     };
 
@@ -249,9 +259,9 @@ bool WriteChart(const ChartOptions& options, std::ostream& out) {
     };
     // The header of short captions, then every row, written out a block at a time.
     const auto rows = [&](const auto& line) {
-        std::vector<std::string> header{std::string(caption(options.From))};
-        for (const auto unit : units) {
-            header.emplace_back(caption(unit));
+        std::vector<std::string> header{fromHeading};
+        for (const auto& column : columns) {
+            header.push_back(heading(column));
         }
         line(header);
         for (const double value : values) {
@@ -279,9 +289,9 @@ bool WriteChart(const ChartOptions& options, std::ostream& out) {
     }
 
     // Aligned columns: the widths come from a first pass over every row.
-    std::vector<std::size_t> widths{Width(caption(options.From))};
-    for (const auto unit : units) {
-        widths.push_back(Width(caption(unit)));
+    std::vector<std::size_t> widths{Width(fromHeading)};
+    for (const auto& column : columns) {
+        widths.push_back(Width(heading(column)));
     }
     for (const double value : values) {
         fill(value);

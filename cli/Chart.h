@@ -3,6 +3,7 @@
 // the typed texts, and their conversions into other units, as aligned columns or CSV.
 #pragma once
 
+#include "Calculator.h"
 #include "CliText.h"
 
 #include <cstddef>
@@ -51,6 +52,10 @@ struct ChartOptions {
     std::string Step;
     uConv::UnitIndex From = 0;
     std::vector<uConv::UnitIndex> To; // every unit when empty
+    // The columns as the command line reads them, each decided on its own, and the heading of the
+    // first; To and the window's captions without them.
+    std::vector<PairConverter> Columns;
+    std::string FromHeading;
     NumberStyle Style;
     bool Csv = false;
 };

@@ -5,6 +5,7 @@
 #include "Cli.h"
 
 #include "Batch.h"
+#include "Calculator.h"
 #include "Chart.h"
 #include "CliText.h"
 #include "engine/uConv.h"
@@ -61,7 +62,7 @@ constexpr std::string_view HelpText =
     ";\n"
     "                   une première ligne sans nombre est un en-tête, complété par le libellé\n"
     "  --csv            avec --range : table en CSV (« ; » avec une virgule décimale)\n"
-    "  --list           liste des unités : numéro, clé, libellé\n"
+    "  --list           liste des unités : numéro, clé, libellé ; puis les clés du calculateur\n"
     "  --help           cette aide\n"
     "  --version        version du programme\n"
     "  --               fin des options\n"
@@ -72,7 +73,31 @@ constexpr std::string_view HelpText =
     "  2  ligne de commande incorrecte, ou fichier impossible à ouvrir\n"
     "  3  Valeur convertie (avec erreur) : une étape du calcul a échoué\n"
     "  4  Valeur non convertie : ces deux unités ne se convertissent pas\n"
-    "  5  avec --batch : des lignes ne contenaient pas de nombre\n";
+    "  5  avec --batch : des lignes ne contenaient pas de nombre\n"
+    "\n"
+    "Calculateur de niveaux : voltaris-cli [options] VALEUR DE [VERS], ou --sum DE VERS VALEUR...\n"
+    "Clés : vrms vp vpp dbv dbu dbmv dbuv dbfs@L khz@F/L w mw dbm dbw ; toute tension ou\n"
+    "puissance peut porter son impédance en ohms (dbm@75, w@8, dbuv@50, vrms@600). dbfs@L : dB\n"
+    "sous la pleine échelle, un sinus à L dBu (dbfs@18, dbfs@24) ; khz@F/L : F KHz à L dBu.\n"
+    "Entre deux tensions la tension est gardée, entre deux puissances la puissance ; entre une\n"
+    "tension et une puissance, P = Veff² / Z avec la seule impédance donnée (sur l'une des "
+    "unités,\n"
+    "ou par --impedance). Les clés de la fenêtre gardent leur sens (w8 est w@8, dbm50 dbm@50,\n"
+    "khz75 khz@75/12) et, entre elles, les chaînes de la fenêtre : « 100 w8 dbm50 » donne\n"
+    "42.0411998265593 (la tension est gardée), mais « 100 w8 dbm » donne 50 (la puissance est\n"
+    "gardée). Une clé nouvelle, un @ ou une option du calculateur fait lire les deux unités\n"
+    "comme celles du calculateur ; les rapports (dbvoltage, dbpower, gain) ne se convertissent\n"
+    "qu'entre eux. Sans VERS : la table de vrms vp vpp dbv dbu dbmv dbuv w mw dbm dbw.\n"
+    "\n"
+    "Options du calculateur :\n"
+    "  --impedance Z    impédance en ohms des unités qui n'en portent pas\n"
+    "  --gain DB        niveau de départ augmenté de DB décibels (négatif : une perte)\n"
+    "  --waveform FORME facteur de crête de vp et vpp : sine (√2, par défaut), square (1),\n"
+    "                   triangle (√3)\n"
+    "  --crest F        facteur de crête F (au moins 1) au lieu de celui de --waveform\n"
+    "  --sum            somme des VALEURs de DE, écrite en VERS : les puissances s'ajoutent\n"
+    "                   (signaux non corrélés)\n"
+    "  --coherent       avec --sum : les tensions efficaces s'ajoutent (signaux en phase)\n";
 
 // The command line, read.
 struct Request {
@@ -88,6 +113,11 @@ struct Request {
     std::optional<char> Separator;
     int Decimals = 0; // 0: general text
     numtext::NumberFormat Format;
+    // The level calculator's options.
+    CalculatorRequest Calculator;
+    bool Sum = false;
+    bool Coherent = false;
+    bool Waveform = false;
     std::vector<std::string> Positionals;
 
     NumberStyle Style() const { return {Format, Decimals}; }
@@ -98,17 +128,6 @@ struct UsageError {
     std::string Message;
 };
 
-std::string ValidKeysText() {
-    std::string text;
-    for (const auto key : uRes::SUnitKeys) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += key;
-    }
-    return text;
-}
-
 // A number of decimals: the whole text is a decimal integer from 0 to 18.
 std::optional<int> ParseDecimals(std::string_view text) {
     int n = 0;
@@ -118,34 +137,6 @@ std::optional<int> ParseDecimals(std::string_view text) {
         return std::nullopt;
     }
     return n;
-}
-
-// A unit: its key in any letter case, or its index 0..17 in decimal digits.
-std::optional<uConv::UnitIndex> ParseUnit(std::string_view text) {
-    for (uConv::UnitIndex index = 0; index < uConv::UnitCount; ++index) {
-        const auto key = uRes::SUnitKeys[static_cast<std::size_t>(index)];
-        if (std::ranges::equal(text, key, [](char a, char b) {
-                return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-            })) {
-            return index;
-        }
-    }
-    uConv::UnitIndex index = -1;
-    const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, index);
-    if (!text.empty() && text[0] != '-' && ec == std::errc() && ptr == end &&
-        uConv::IsValidUnit(index)) {
-        return index;
-    }
-    return std::nullopt;
-}
-
-uConv::UnitIndex RequireUnit(std::string_view text, std::string_view role) {
-    if (const auto index = ParseUnit(text)) {
-        return *index;
-    }
-    throw UsageError{"unité " + std::string(role) + " inconnue : " + Quoted(text) +
-                     " (unités valides : " + ValidKeysText() + ", ou leur numéro de 0 à 17)"};
 }
 
 // An argument that starts with "-" and is no option: the value when it reads as a number.
@@ -245,6 +236,51 @@ Request ParseArgs(const std::vector<std::string>& args, RegionalFormatReader reg
             request.Append = true;
         } else if (arg == "--locale") {
             // read above
+        } else if (arg == "--sum") {
+            request.Sum = true;
+            request.Calculator.Any = true;
+        } else if (arg == "--coherent") {
+            request.Coherent = true;
+        } else if (isOption(arg, "--gain") || isOption(arg, "--crest") ||
+                   isOption(arg, "--impedance")) {
+            const std::string option(arg.substr(0, arg.find('=')));
+            const std::string_view expected = option == "--gain"    ? "un nombre de décibels"
+                                              : option == "--crest" ? "un nombre au moins égal à 1"
+                                                                    : "un nombre d'ohms positif";
+            const auto value = optionValue(i, option, expected);
+            const auto number = numtext::ParseReal(value, request.Format);
+            const bool valid = number && (option == "--gain" ||
+                                          (option == "--crest" ? *number >= 1 : *number > 0));
+            if (!valid) {
+                throw UsageError{"valeur incorrecte pour " + option + " : " + Quoted(value) + " (" +
+                                 std::string(expected) + ")"};
+            }
+            auto& settings = request.Calculator.Settings;
+            if (option == "--gain") {
+                settings.GainDb = *number;
+            } else if (option == "--crest") {
+                settings.Crest = *number;
+            } else {
+                settings.Impedance = *number;
+                request.Calculator.ImpedanceText = std::string(value);
+            }
+            request.Calculator.Any = true;
+        } else if (isOption(arg, "--waveform")) {
+            constexpr std::string_view Expected = "sine, square ou triangle";
+            const auto value = optionValue(i, "--waveform", Expected);
+            auto& shape = request.Calculator.Settings.Shape;
+            if (value == "sine") {
+                shape = uLevelCalc::Waveform::Sine;
+            } else if (value == "square") {
+                shape = uLevelCalc::Waveform::Square;
+            } else if (value == "triangle") {
+                shape = uLevelCalc::Waveform::Triangle;
+            } else {
+                throw UsageError{"valeur incorrecte pour --waveform : " + Quoted(value) + " (" +
+                                 std::string(Expected) + ")"};
+            }
+            request.Waveform = true;
+            request.Calculator.Any = true;
         } else if (isOption(arg, "--decimals")) {
             constexpr std::string_view Expected = "un entier de 0 à 18";
             const auto value = optionValue(i, "--decimals", Expected);
@@ -275,13 +311,8 @@ Request ParseArgs(const std::vector<std::string>& args, RegionalFormatReader reg
             request.Positionals.push_back(DashArgument(arg, request.Format));
         }
     }
+    request.Calculator.Format = request.Format;
     return request;
-}
-
-std::string JsonObject(const Outcome& outcome) {
-    std::string json = "{";
-    AppendJsonFields(json, outcome);
-    return json + "}";
 }
 
 std::string JsonText(std::string_view text) {
@@ -297,9 +328,10 @@ int WriteList(const Request& request, std::ostream& out) {
             const auto i = static_cast<std::size_t>(index);
             out << "  {\"index\": " << index << ", \"key\": " << JsonText(uRes::SUnitKeys[i])
                 << ", \"long\": " << JsonText(uConv::UnitLongNames[i])
-                << ", \"short\": " << JsonText(uConv::UnitShortNames[i]) << "}"
-                << (index + 1 < uConv::UnitCount ? ",\n" : "\n");
+                << ", \"short\": " << JsonText(uConv::UnitShortNames[i]) << "},\n";
         }
+        // The calculator's keys have no number.
+        WriteCalculatorKeysJson(out);
         out << "]\n";
         return ExitConverted;
     }
@@ -312,14 +344,17 @@ int WriteList(const Request& request, std::ostream& out) {
         out << (index < 10 ? " " : "") << index << "  " << uRes::SUnitKeys[i]
             << Padding(keyWidth, uRes::SUnitKeys[i]) << "  " << uConv::UnitLongNames[i] << '\n';
     }
+    WriteCalculatorKeys(out, keyWidth);
     return ExitConverted;
 }
 
-int WriteConversion(const Request& request, uConv::UnitIndex from, uConv::UnitIndex to,
-                    double value, std::ostream& out, std::ostream& err) {
-    const auto outcome = Convert(from, to, value);
+int WriteConversion(const Request& request, const PairConverter& pair, double value,
+                    std::ostream& out, std::ostream& err) {
+    const auto outcome = pair.Convert(value);
     if (request.Json) {
-        out << JsonObject(outcome) << '\n';
+        std::string json = "{";
+        pair.AppendJson(json, outcome);
+        out << json << "}\n";
     } else {
         out << ResultText(outcome, request.Style()) << '\n';
     }
@@ -334,32 +369,35 @@ int WriteConversion(const Request& request, uConv::UnitIndex from, uConv::UnitIn
     return ExitConverted;
 }
 
-int WriteTable(const Request& request, uConv::UnitIndex from, double value, std::ostream& out) {
-    std::array<Outcome, uConv::UnitCount> outcomes{};
-    for (uConv::UnitIndex to = 0; to < uConv::UnitCount; ++to) {
-        outcomes[static_cast<std::size_t>(to)] = Convert(from, to, value);
+// --sum DE VERS VALEUR VALEUR...: one result, or one JSON object whose value lists the terms.
+int RunSum(const Request& request, std::ostream& out, std::ostream& err) {
+    const auto& positionals = request.Positionals;
+    if (positionals.size() < 4) {
+        throw UsageError{"--sum demande DE, VERS et au moins deux valeurs"};
     }
-    if (request.Json) {
-        out << "[\n";
-        for (std::size_t i = 0; i < outcomes.size(); ++i) {
-            out << "  " << JsonObject(outcomes[i]) << (i + 1 < outcomes.size() ? ",\n" : "\n");
+    std::vector<double> values;
+    for (std::size_t i = 2; i < positionals.size(); ++i) {
+        const auto value = numtext::ParseReal(positionals[i], request.Format);
+        if (!value) {
+            throw UsageError{"nombre mal formé : " + Quoted(positionals[i])};
         }
-        out << "]\n";
-        return ExitConverted;
+        values.push_back(*value);
     }
-    std::array<std::string, uConv::UnitCount> results;
-    std::size_t keyWidth = 0;
-    std::size_t resultWidth = 0;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        results[i] = ResultText(outcomes[i], request.Style());
-        keyWidth = std::max(keyWidth, uRes::SUnitKeys[i].size());
-        resultWidth = std::max(resultWidth, Width(results[i]));
+    const auto pair = ConvertPair(positionals[0], positionals[1], request.Calculator);
+    if (!pair.ByCalculator()) {
+        throw UsageError{"--sum ne va pas avec les rapports (dbvoltage, dbpower, gain)"};
     }
-    // Keys to the left, numbers to the right so that their magnitudes line up, captions last.
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        out << uRes::SUnitKeys[i] << Padding(keyWidth, uRes::SUnitKeys[i]) << "  "
-            << Padding(resultWidth, results[i]) << results[i] << "  " << uConv::UnitShortNames[i]
-            << '\n';
+    const auto outcome = pair.Sum(values, request.Coherent);
+    if (request.Json) {
+        std::string json = "{";
+        pair.AppendJson(json, values, outcome);
+        out << json << "}\n";
+    } else {
+        out << ResultText(outcome, request.Style()) << '\n';
+    }
+    if (outcome.Error) {
+        err << uRes::SConvertedWithError << '\n';
+        return ExitStepFailed;
     }
     return ExitConverted;
 }
@@ -388,8 +426,7 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err,
         throw UsageError{"argument manquant : l'unité d'arrivée VERS"};
     }
     BatchOptions options;
-    options.From = RequireUnit(positionals[0], "de départ");
-    options.To = RequireUnit(positionals[1], "d'arrivée");
+    options.Pair = ConvertPair(positionals[0], positionals[1], request.Calculator);
     options.Style = request.Style();
     options.Json = request.Json;
     options.Fields = request.Column || request.Separator || request.Append;
@@ -441,9 +478,23 @@ int RunRange(const Request& request, std::ostream& out) {
     options.Start = positionals[0];
     options.Stop = positionals[1];
     options.Step = positionals[2];
-    options.From = RequireUnit(positionals[3], "de départ");
+    const auto& from = positionals[3];
+    const auto window = WindowUnit(from);
+    const bool windowColumns = window && !request.Calculator.Any;
+    // The first column's unit reads before any other; a calculator unit heads it by its key.
+    options.FromHeading = UnitCaption(from, request.Calculator);
+    if (!windowColumns) {
+        options.FromHeading = KeyHeading(from) + " " + options.FromHeading;
+    }
     for (std::size_t i = 4; i < positionals.size(); ++i) {
-        options.To.push_back(RequireUnit(positionals[i], "d'arrivée"));
+        options.Columns.push_back(ConvertPair(from, positionals[i], request.Calculator));
+    }
+    if (positionals.size() == 4) {
+        // The units of the table that the value alone would give.
+        for (const auto& key : TableKeys(from, request.Calculator)) {
+            options.Columns.push_back(
+                ConvertPair(windowColumns ? Key(*window) : from, key, request.Calculator, true));
+        }
     }
     options.Style = request.Style();
     options.Csv = request.Csv;
@@ -480,6 +531,17 @@ void CheckModes(const Request& request) {
     if (request.Json && request.Range) {
         throw UsageError{"--json ne va pas avec --range (--csv pour un tableur)"};
     }
+    if (request.Coherent && !request.Sum) {
+        throw UsageError{"--coherent ne sert qu'avec --sum"};
+    }
+    if (request.Sum && (request.Batch || request.Range || request.List)) {
+        throw UsageError{std::string("--sum ne va pas avec ") + (request.Batch   ? "--batch"
+                                                                 : request.Range ? "--range"
+                                                                                 : "--list")};
+    }
+    if (request.Waveform && request.Calculator.Settings.Crest) {
+        throw UsageError{"--waveform et --crest s'excluent"};
+    }
 }
 
 int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource& standardInput) {
@@ -498,6 +560,9 @@ int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource
     }
     if (request.Range) {
         return RunRange(request, out);
+    }
+    if (request.Sum) {
+        return RunSum(request, out, err);
     }
     if (request.List) {
         if (!positionals.empty()) {
@@ -518,12 +583,12 @@ int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource
     if (!value) {
         throw UsageError{"nombre mal formé : " + Quoted(positionals[0])};
     }
-    const auto from = RequireUnit(positionals[1], "de départ");
     if (positionals.size() == 2) {
-        return WriteTable(request, from, *value, out);
+        return WriteValueTable(positionals[1], *value, request.Calculator, request.Style(),
+                               request.Json, out);
     }
-    const auto to = RequireUnit(positionals[2], "d'arrivée");
-    return WriteConversion(request, from, to, *value, out, err);
+    const auto pair = ConvertPair(positionals[1], positionals[2], request.Calculator);
+    return WriteConversion(request, pair, *value, out, err);
 }
 
 } // namespace
@@ -560,6 +625,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Run(ParseArgs(args, regional), out, err, standardInput);
     } catch (const UsageError& error) {
         err << uRes::SToolName << " : " << error.Message << '\n' << UsageText;
+        return ExitUsage;
+    } catch (const CalculatorRefused& refused) {
+        err << uRes::SToolName << " : " << refused.Message << '\n' << UsageText;
         return ExitUsage;
     }
 }

@@ -8,7 +8,6 @@
 #include "engine/numtext.h"
 #include "engine/uConv.h"
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -16,10 +16,10 @@
 int main(int argc, char* argv[]) {
     // From the first instruction on, an end-of-program signal is remembered rather than killing the
     // program with nothing saved; it is acted on once the window exists (below).
-    platform::TerminationSignals::CatchFromNow();
+    platform::TerminationSignals::catchFromNow();
     // Whatever the start-up or a dialog then waits on, such a signal ends the program within a
     // couple of seconds: the event loop's own handling (below) saves first, long before.
-    platform::TerminationSignals::EndAtLatest(std::chrono::seconds(3));
+    platform::TerminationSignals::endAtLatest(std::chrono::seconds(3));
     // A session bus that takes the connection and never answers would hold the window's
     // construction for good (Qt's accessibility bridge asks it): the program then does without.
     platform::SessionBus::DoWithoutIfSilent(std::chrono::seconds(2));
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry's id, by which a desktop matches the window with its menu entry
     // and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.voltaris.Voltaris"));
-    platform::AppStyle::Install();
+    platform::AppStyle::install();
     AppIconAtFirstShow appIcon;
     platform::InstallFontSubstitutes();
 

@@ -19,9 +19,10 @@ VOLTARIS_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file lintian libxml2-utils
     # Qt's SVG module, for the icon generator's scalable icon (tools/icongen, run by hand).
     qt6-svg-dev
-    # The accessibility tests' private X display, session bus and AT-SPI launcher; the program's
-    # life test drives its own X display with xdotool (keys, another client closing the window).
-    xvfb xauth dbus-daemon at-spi2-core xdotool
+    # The accessibility tests' private X display, session bus and AT-SPI launcher, and gdbus,
+    # which waits for the launcher's bus; the program's life test drives its own X display with
+    # xdotool (keys, another client closing the window).
+    xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin xdotool
 )
 # What CI adds: the second compiler that the Qt-free code is built with, and the cross-compiler
 # that builds it for Windows.

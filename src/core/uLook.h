@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's named colours and fonts, as plain data without Qt: the one place their values are
-// defined. platform/Look.h turns them into QColor and QFont for the windows.
+// defined. platform/controls/Look.h turns them into QColor and QFont for the windows.
 #pragma once
 
 #include <cstdint>

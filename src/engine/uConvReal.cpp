@@ -9,8 +9,6 @@
 
 namespace uConv::real {
 
-#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
-
 namespace {
 
 // An unscaled double-double, hi + lo with |lo| at most half a unit in hi's last place: the
@@ -185,6 +183,7 @@ constexpr DD LnF[64] = {
 
 constexpr DD Ln10Over20 = {0x1.d791c5f888822p-4, 0x1.abeeabde89357p-58};
 constexpr DD Ln10Over10 = {0x1.d791c5f888822p-3, 0x1.abeeabde89357p-57};
+constexpr DD Ln10 = {0x1.26bb1bbb55516p+1, -0x1.f48ad494ea3e9p-53};
 constexpr double ThirtyTwoOverLn2 = 0x1.71547652b82fep+5;
 // ln2/32 in three parts, the first of 29 bits so that k × the first part is exact for the 20-bit k
 // of any argument in range; and ln2 likewise, the first part of 38 bits for a 15-bit exponent.
@@ -194,18 +193,13 @@ constexpr double Ln2Over32C = -0x1.9ff034p-95;
 constexpr double Ln2A = 0x1.62e42fefap-1;
 constexpr double Ln2B = 0x1.cf79abc9e3b3ap-40;
 constexpr double Ln2C = -0x1.ff034p-94;
-constexpr Wide Log10E = {0x1.bcb7b1526e50ep+0, 0x1.95355baaafad3p-55, -2};
+constexpr Wide WideLog10E = {0x1.bcb7b1526e50ep+0, 0x1.95355baaafad3p-55, -2};
 
 // e^a for a double-double a: a = (32k + j) ln2/32 + r with |r| <= ln2/64, e^a = 2^k × 2^(j/32) ×
 // e^r, e^r from its Taylor series to r^9, the terms from r^4 on in plain doubles (they are below
 // 2^-26 of the sum).
-Wide Exp(DD a) {
-    if (!(std::fabs(a.hi) < 11400)) {
-        if (std::isnan(a.hi)) {
-            return {a.hi, 0, 0};
-        }
-        return {a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0, 0, 0};
-    }
+// The result as m × 2^k, m between about 1 and 2, for an a within the 80-bit format's range.
+DD ExpParts(DD a, std::int64_t& k) {
     const double kj = std::nearbyint(a.hi * ThirtyTwoOverLn2);
     DD r = TwoSum(a.hi - kj * Ln2Over32A, a.lo); // the subtraction is exact
     r = Add(r, TwoProd(-kj, Ln2Over32B));
@@ -219,30 +213,44 @@ Wide Exp(DD a) {
     const DD first = Add(Mul(r, half), 1.0);
     const DD er = Add(Mul(r, first), 1.0);
     const auto index = static_cast<std::int64_t>(kj);
-    const std::int64_t k = index >> 5; // floor: the shift of a negative value is arithmetic
-    return Normalized(Mul(TwoToJOver32[index & 31], er), static_cast<int>(k));
+    k = index >> 5; // floor: the shift of a negative value is arithmetic
+    return Mul(TwoToJOver32[index & 31], er);
+}
+
+Wide Exp(DD a) {
+    if (!(std::fabs(a.hi) < 11400)) {
+        if (std::isnan(a.hi)) {
+            return {a.hi, 0, 0};
+        }
+        return {a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0, 0, 0};
+    }
+    std::int64_t k = 0;
+    const DD m = ExpParts(a, k);
+    return Normalized(m, static_cast<int>(k));
 }
 
 // ln u for a positive u: u = 2^e × m, F the middle of m's 64th of the octave, and ln u = e ln2 +
 // ln F + 2 atanh((m − F) / (m + F)), the atanh's series in plain doubles from its second term.
-DD Ln(const Wide& u) {
-    const double m = u.Hi;
+DD LnParts(double m, double lo, int exponent) {
     const int j = static_cast<int>((m - 1) * 64);
     const double f = 1 + static_cast<double>(2 * j + 1) / 128;
-    const DD s = Div(TwoSum(m - f, u.Lo), Add(TwoSum(m, f), u.Lo));
+    const DD s = Div(TwoSum(m - f, lo), Add(TwoSum(m, f), lo));
     const double s2 = s.hi * s.hi;
     const double tail = s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 / 9)));
     const DD atanh2 = Add(DD{2 * s.hi, 2 * s.lo}, 2 * s.hi * tail);
-    const double e = u.Exp;
+    const double e = exponent;
     DD eln2 = TwoSum(e * Ln2A, e * Ln2C);
     eln2 = Add(eln2, TwoProd(e, Ln2B));
     return Add(Add(eln2, LnF[j]), atanh2);
 }
 
+DD Ln(const Wide& u) {
+    return LnParts(u.Hi, u.Lo, u.Exp);
+}
+
 // ln(1 + y) for |y| < 0.1 as 2 atanh(y / (2 + y)), which keeps the relative accuracy of the
 // smallest y.
-DD Ln1p(const Wide& y) {
-    const DD yd = Unscaled(y);
+DD Ln1pParts(DD yd) {
     const DD s = Div(yd, Add(yd, 2.0));
     const double s2 = s.hi * s.hi;
     const double tail =
@@ -255,6 +263,12 @@ DD Ln1p(const Wide& y) {
                                  s2 * (1.0 / 13 + s2 * (1.0 / 15 + s2 * (1.0 / 17 + s2 / 19))))))));
     return Add(DD{2 * s.hi, 2 * s.lo}, 2 * s.hi * tail);
 }
+
+DD Ln1p(const Wide& y) {
+    return Ln1pParts(Unscaled(y));
+}
+
+constexpr DD Log10EParts = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 
 } // namespace
 
@@ -315,14 +329,27 @@ bool operator<(const Wide& a, const Wide& b) {
     return (a - b).Hi < 0;
 }
 
+#if defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
+
 const Real Sqrt2 = {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54, 0};
 const Real Sqrt06 = {0x1.8c97ef43f7248p+0, -0x1.f686ffcf96727p-55, -1};
 const Real OneMilliwatt = {0x1.0624dd2f1a9fcp+0, -0x1.89374bc6a7efap-56, -10};
 const Real NearOne = {0x1.999999999999ap+0, 0, -4}; // the double nearest to 0.1
 const Real LogFloor = {0x1.03132b9cf541cp+0, 0, -1074};
 
+Real TenToThe(double x, int n) {
+    const DD c = n == 20 ? Ln10Over20 : Ln10Over10;
+    // Far out of range (and before the exact product, whose splitting would overflow first).
+    if (!(std::fabs(x * c.hi) < 11400)) {
+        return std::exp(x * c.hi);
+    }
+    return Exp(Mul(c, x));
+}
+
+#endif
+
 // Rounded once: to 53 bits where the result is normal, to the subnormals' fixed step below.
-double ToDouble(const Real& a) {
+double ToDouble(const Wide& a) {
     if (IsSpecial(a)) {
         return a.Hi;
     }
@@ -348,16 +375,16 @@ double ToDouble(const Real& a) {
     return std::copysign(std::ldexp(n, -1074), a.Hi);
 }
 
-bool IsInfinite(const Real& a) {
+bool IsInfinite(const Wide& a) {
     return std::isinf(a.Hi);
 }
 
-Real Magnitude(const Real& a) {
+Wide Magnitude(const Wide& a) {
     return a.Hi < 0 ? -a : a;
 }
 
 // The root of Hi + Lo to 53 bits, corrected by one Newton step in double-double.
-Real SquareRoot(const Real& a) {
+Wide SquareRoot(const Wide& a) {
     if (IsSpecial(a)) {
         return {std::sqrt(a.Hi), 0, 0};
     }
@@ -372,30 +399,70 @@ Real SquareRoot(const Real& a) {
     return Normalized(QuickTwoSum(s, rest.hi / (2 * s)), exp / 2);
 }
 
-Real TenToThe(double x, int n) {
-    const DD c = n == 20 ? Ln10Over20 : Ln10Over10;
-    // Far out of range (and before the exact product, whose splitting would overflow first).
-    if (!(std::fabs(x * c.hi) < 11400)) {
-        return std::exp(x * c.hi);
+Wide PowerOfTen(const Wide& x) {
+    if (x.Hi == 0) {
+        return 1.0;
     }
-    return Exp(Mul(c, x));
+    if (!std::isfinite(x.Hi)) {
+        return x.Hi > 0 || std::isnan(x.Hi) ? x : Wide(0.0);
+    }
+    // Far out of range, where the unscaled argument could not even be formed.
+    if (x.Exp > 14) {
+        return x.Hi > 0 ? Wide(std::numeric_limits<double>::infinity()) : Wide(0.0);
+    }
+    return Exp(Mul(Unscaled(x), Ln10));
 }
 
-Real Log10(const Real& u) {
+Wide Log10(const Wide& u) {
     if (IsSpecial(u)) {
         return std::log10(u.Hi);
     }
     const DD ln = Ln(u);
-    return Normalized(ln, 0) * Log10E;
+    return Normalized(ln, 0) * WideLog10E;
 }
 
-Real Log10Of1p(const Real& y) {
+Wide Log10Of1p(const Wide& y) {
     if (IsSpecial(y)) {
         return std::log1p(y.Hi);
     }
-    return Normalized(Ln1p(y), 0) * Log10E;
+    return Normalized(Ln1p(y), 0) * WideLog10E;
 }
 
-#endif
+Double2 Add(Double2 a, Double2 b) {
+    const DD s = Add(DD{a.Hi, a.Lo}, DD{b.Hi, b.Lo});
+    return {s.hi, s.lo};
+}
+
+Double2 Scale(Double2 a, double b) {
+    const DD p = Mul(DD{a.Hi, a.Lo}, b);
+    return {p.hi, p.lo};
+}
+
+Double2 Log10Of(double x) {
+    DD ln;
+    if (std::fabs(x - 1) < 0.1) {
+        ln = Ln1pParts({x - 1, 0}); // exact: x lies within a factor of two of 1
+    } else {
+        int e = 0;
+        const double m = std::frexp(x, &e);
+        ln = LnParts(2 * m, 0, e - 1);
+    }
+    const DD r = Mul(ln, Log10EParts);
+    return {r.hi, r.lo};
+}
+
+double PowerOfTenOf(Double2 x, int n) {
+    const DD a = Mul(DD{x.Hi, x.Lo}, n == 20 ? Ln10Over20 : Ln10Over10);
+    // Beyond e^±745 the double range is left, above or below its smallest subnormal.
+    if (!(std::fabs(a.hi) < 746)) {
+        return std::isnan(a.hi) ? a.hi : (a.hi > 0 ? std::numeric_limits<double>::infinity() : 0.0);
+    }
+    std::int64_t k = 0;
+    const DD m = ExpParts(a, k);
+    if (k > -1021) {
+        return std::ldexp(m.hi + m.lo, static_cast<int>(k));
+    }
+    return ToDouble(Normalized(m, static_cast<int>(k))); // a subnormal, rounded once
+}
 
 } // namespace uConv::real

@@ -20,19 +20,14 @@
 #define VOLTARIS_ENGINE_DOUBLE_DOUBLE 1
 #endif
 
-#if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
-
-#include "engine/uConvLongDouble.h"
-
-#else
-
 namespace uConv::real {
 
 // A number as (Hi + Lo) × 2^Exp: Hi in [1, 2) in magnitude (or zero, an infinity, not-a-number,
 // with Exp 0), Lo at most half a unit in Hi's last place. About 106 bits of significand, so that
 // every step is nearly exact before its one rounding to a double, and the exponent range of the
 // 80-bit format, so that an intermediate such as v² or p × r fails exactly where the 80-bit
-// arithmetic fails and nowhere else: the steps give the same flags on every platform.
+// arithmetic fails and nowhere else: the steps give the same flags on every platform. The level
+// calculator computes in it in every form of the arithmetic.
 struct Wide {
     double Hi = 0;
     double Lo = 0;
@@ -55,6 +50,41 @@ Wide operator/(const Wide& a, const Wide& b);
 bool operator==(const Wide& a, const Wide& b);
 bool operator<(const Wide& a, const Wide& b);
 
+double ToDouble(const Wide& a);
+bool IsInfinite(const Wide& a);
+Wide Magnitude(const Wide& a);
+Wide SquareRoot(const Wide& a);
+// Base-10 logarithms of a positive u, and of 1 + y for |y| < 0.1, to some 2^-79 absolute.
+Wide Log10(const Wide& u);
+Wide Log10Of1p(const Wide& y);
+// 10^x, to some 2^-76 relative; zero or an infinity beyond the 80-bit format's range.
+Wide PowerOfTen(const Wide& x);
+
+// Unscaled double-double numbers, Hi + Lo, for the level calculator's conversions of one value,
+// where the double range is enough and the scaling of Wide would cost more than the arithmetic.
+struct Double2 {
+    double Hi = 0;
+    double Lo = 0;
+};
+
+Double2 Add(Double2 a, Double2 b);
+Double2 Scale(Double2 a, double b);
+// log10 of a positive finite double, to some 2^-79 absolute.
+Double2 Log10Of(double x);
+// 10^(x / n) for n = 10 or 20 (a level in dB of power, or of voltage), rounded to a double: an
+// infinity above the double range, 0 below it.
+double PowerOfTenOf(Double2 x, int n);
+
+} // namespace uConv::real
+
+#if !defined(VOLTARIS_ENGINE_DOUBLE_DOUBLE)
+
+#include "engine/uConvLongDouble.h"
+
+#else
+
+namespace uConv::real {
+
 using Real = Wide;
 
 // The same constants and functions as uConvLongDouble.h gives the long double forms.
@@ -64,13 +94,7 @@ extern const Real OneMilliwatt;
 extern const Real NearOne;
 extern const Real LogFloor;
 
-double ToDouble(const Real& a);
-bool IsInfinite(const Real& a);
-Real Magnitude(const Real& a);
-Real SquareRoot(const Real& a);
 Real TenToThe(double x, int n);
-Real Log10(const Real& u);
-Real Log10Of1p(const Real& y);
 
 } // namespace uConv::real
 

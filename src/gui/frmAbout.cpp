@@ -22,6 +22,7 @@
 namespace {
 
 using platform::clAqua;
+using platform::clBlack;
 using platform::clBlue;
 using platform::clMaroon;
 using platform::clRed;
@@ -140,7 +141,7 @@ void TfmAbout::BuildControls() {
     // Bold 18 points at 96 dpi.
     RTFLabel1->setFont(platform::ToQFont(uLook::AboutTitleFont));
     QPalette titlePalette = RTFLabel1->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::black);
+    titlePalette.setColor(QPalette::WindowText, clBlack);
     RTFLabel1->setPalette(titlePalette);
     RTFLabel1->setText(
         QStringLiteral("<span style=\"color:%1\">Volt</span>aris").arg(clRed.name()));

@@ -29,7 +29,21 @@ public:
                       const QString& versionInfoRoot = QStringLiteral(":/versioninfo"));
     ~TfmAbout() override;
 
-    // The controls, from back to front, owned by the box.
+    // Box events: FormCreate runs once at the end of construction, FormClose whenever the box
+    // closes, whichever way.
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender);
+
+    // Every way of closing ends here, so the scrolling stops before the box can go away.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The controls, from back to front, owned by the box; tests and assistive tools find them by
+    // their names.
     platform::GradientFill* VrGradient1 = nullptr;
     QLabel* lblThanks = nullptr;
     QLabel* ProgramIcon = nullptr;
@@ -51,18 +65,5 @@ public:
     // Reads the version information when the box is built, before FormCreate.
     platform::ExeInfo ExeInfo1;
 
-    // Box events: FormCreate runs once at the end of construction, FormClose whenever the box
-    // closes, whichever way.
-    void FormCreate(QObject* Sender);
-    void FormClose(QObject* Sender);
-
-    // Every way of closing ends here, so the scrolling stops before the box can go away.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void BuildControls();
 };

@@ -236,30 +236,28 @@ void TfmMain::BuildControls() {
 
 namespace {
 
-platform::RealSpinEdit* FieldOf(TfmMain& form, Side side) {
-    return side == Side::One ? form.edValue1 : form.edValue2;
-}
-
-// Copies what the panel shows on `side` into its value field; the source's number is the user's
-// and is never written.
-void ShowSide(TfmMain& form, Side side) {
-    const uConvPanel::TSideView& view = form.Panel.View(side);
-    platform::RealSpinEdit* field = FieldOf(form, side);
-    field->setColor(ToQColor(view.background));
-    if (side != form.Panel.source) {
-        field->writeText(FromUtf8(view.text));
-        field->setFontColor(ToQColor(view.textColour));
-        field->setLabelCaption(FromUtf8(view.caption));
-    }
-    field->setLabelColor(ToQColor(view.captionColour));
-}
-
 platform::ArrowIndicator::Direction ArrowOf(uConvPanel::ArrowDirection direction) {
     return direction == uConvPanel::ArrowDirection::ToSideTwo ? platform::ArrowIndicator::pdRight
                                                               : platform::ArrowIndicator::pdLeft;
 }
 
 } // namespace
+
+platform::RealSpinEdit* TfmMain::FieldOf(Side side) const {
+    return side == Side::One ? edValue1 : edValue2;
+}
+
+void TfmMain::ShowSide(Side side) {
+    const uConvPanel::TSideView& view = Panel.View(side);
+    platform::RealSpinEdit* field = FieldOf(side);
+    field->setColor(ToQColor(view.background));
+    if (side != Panel.source) {
+        field->writeText(FromUtf8(view.text));
+        field->setFontColor(ToQColor(view.textColour));
+        field->setLabelCaption(FromUtf8(view.caption));
+    }
+    field->setLabelColor(ToQColor(view.captionColour));
+}
 
 void FillUnitLists(TfmMain& form) {
     form.lstUnits1->clearItems();
@@ -280,7 +278,7 @@ void DoConvert(TfmMain& form) {
     panel.unit = {form.lstUnits1->itemIndex(), form.lstUnits2->itemIndex()};
     panel.precision = {form.edValue1->precision(), form.edValue2->precision()};
     const Side source = panel.source;
-    const std::string sourceText = FieldOf(form, source)->text().toStdString();
+    const std::string sourceText = form.FieldOf(source)->text().toStdString();
     if (!uConvPanel::Recalculate(panel, sourceText, form.NumberFormat())) {
         return;
     }
@@ -290,8 +288,8 @@ void DoConvert(TfmMain& form) {
     // The result is written without raising the fields' change events.
     const QSignalBlocker quiet1(form.edValue1);
     const QSignalBlocker quiet2(form.edValue2);
-    ShowSide(form, uConvPanel::OtherSide(source));
-    ShowSide(form, source);
+    form.ShowSide(uConvPanel::OtherSide(source));
+    form.ShowSide(source);
 }
 
 void ApplyUserPrefs(TfmMain& form) {
@@ -325,7 +323,7 @@ void TfmMain::edValue1Enter(QObject* Sender) {
         const Side side = Sender == edValue1 ? Side::One : Side::Two;
         uConvPanel::EnterSide(Panel, side);
         for (const Side each : {Side::One, Side::Two}) {
-            FieldOf(*this, each)->setLabelCaption(FromUtf8(Panel.View(each).caption));
+            FieldOf(each)->setLabelCaption(FromUtf8(Panel.View(each).caption));
         }
         VrArrow1->setDirection(ArrowOf(Panel.arrowDirection));
     }
@@ -404,7 +402,7 @@ void TfmMain::CreateMenu() {
 
     AdvMenuOfficeStyler1 = new platform::MenuStyler(this);
     AdvMenuOfficeStyler1->setObjectName(QStringLiteral("AdvMenuOfficeStyler1"));
-    AdvMenuOfficeStyler1->Apply(AdvMainMenu1);
+    AdvMenuOfficeStyler1->apply(AdvMainMenu1);
 }
 
 void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {

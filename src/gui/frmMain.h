@@ -72,34 +72,6 @@ public:
     const numtext::NumberFormat& NumberFormat() const { return numberFormat_; }
     void SetNumberFormat(const numtext::NumberFormat& format);
 
-    // The client area below the menu bar; every control's position is measured in it.
-    QWidget* ClientArea = nullptr;
-
-    // The controls, from back to front, owned by the window.
-    platform::TabStrip* AdvTabSet1 = nullptr;
-    platform::RealSpinEdit* edValue1 = nullptr;
-    platform::ArrowIndicator* VrArrow1 = nullptr;
-    platform::RealSpinEdit* edValue2 = nullptr;
-    QLabel* lblUnit1 = nullptr;
-    QLabel* lblUnit2 = nullptr;
-    platform::ListBox* lstUnits1 = nullptr;
-    platform::ArrowIndicator* VrArrow2 = nullptr;
-    platform::ListBox* lstUnits2 = nullptr;
-    platform::IntSpinEdit* seEdValue1Precision = nullptr;
-    QLabel* Label1 = nullptr;
-    platform::IntSpinEdit* seEdValue2Precision = nullptr;
-    QLabel* Label2 = nullptr;
-
-    // The menu commands and the menu bar that shows them: "Fichier" (Quitter1) and "Aide"
-    // (Indexdelaide1, N1, Lisezmoi1, N2, Apropos1), drawn by AdvMenuOfficeStyler1.
-    platform::ActionList* ActionList1 = nullptr;
-    platform::Action* ActAppHelpIndex = nullptr; // no handler: always greyed
-    platform::Action* ActAppReadme = nullptr;
-    platform::Action* ActAppAbout = nullptr;
-    platform::Action* ActAppClose = nullptr;
-    platform::MainMenu* AdvMainMenu1 = nullptr;
-    platform::MenuStyler* AdvMenuOfficeStyler1 = nullptr;
-
     // Menu handlers.
     void ActAppReadmeExecute(QObject* Sender);
     void ActAppAboutExecute(QObject* Sender);
@@ -139,6 +111,45 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The client area below the menu bar; every control's position is measured in it. The
+    // controls are the window's own: tests and assistive tools find them by their names.
+    QWidget* ClientArea = nullptr;
+
+    // The controls, from back to front, owned by the window.
+    platform::TabStrip* AdvTabSet1 = nullptr;
+    platform::RealSpinEdit* edValue1 = nullptr;
+    platform::ArrowIndicator* VrArrow1 = nullptr;
+    platform::RealSpinEdit* edValue2 = nullptr;
+    QLabel* lblUnit1 = nullptr;
+    QLabel* lblUnit2 = nullptr;
+    platform::ListBox* lstUnits1 = nullptr;
+    platform::ArrowIndicator* VrArrow2 = nullptr;
+    platform::ListBox* lstUnits2 = nullptr;
+    platform::IntSpinEdit* seEdValue1Precision = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::IntSpinEdit* seEdValue2Precision = nullptr;
+    QLabel* Label2 = nullptr;
+
+    // The menu commands and the menu bar that shows them: "Fichier" (Quitter1) and "Aide"
+    // (Indexdelaide1, N1, Lisezmoi1, N2, Apropos1), drawn by AdvMenuOfficeStyler1.
+    platform::ActionList* ActionList1 = nullptr;
+    platform::Action* ActAppHelpIndex = nullptr; // no handler: always greyed
+    platform::Action* ActAppReadme = nullptr;
+    platform::Action* ActAppAbout = nullptr;
+    platform::Action* ActAppClose = nullptr;
+    platform::MainMenu* AdvMainMenu1 = nullptr;
+    platform::MenuStyler* AdvMenuOfficeStyler1 = nullptr;
+
+    // The panel's procedures work on the controls.
+    friend void FillUnitLists(TfmMain& form);
+    friend void DoConvert(TfmMain& form);
+    friend void ApplyUserPrefs(TfmMain& form);
+
+    // Side 1's value field or side 2's; what the panel shows on `side` copied into its field, the
+    // source's number (the user's) never written.
+    platform::RealSpinEdit* FieldOf(uConvPanel::Side side) const;
+    void ShowSide(uConvPanel::Side side);
+
     // Sets AppPath and IniFileName from the executable's own path.
     void InitPaths();
     void BuildControls();

@@ -25,6 +25,11 @@ inline constexpr std::string_view ValidKeys =
     "vrms vpp vp dbm50 dbm600 dbu dbv w4 w8 w50 w600 khz75 "
     "khz80 dbuv50 dbuv75 dbvoltage dbpower gain";
 
+// How the message on an unknown unit ends, after the window's keys.
+inline constexpr std::string_view UnknownKeyTail =
+    ", ou leur numéro de 0 à 17 ; calculateur : vrms vp vpp dbv dbu dbmv dbuv w mw dbm dbw dbfs@L "
+    "khz@F/L)";
+
 inline numtext::NumberFormat Comma() {
     numtext::NumberFormat format;
     format.DecimalSeparator = U',';

@@ -215,7 +215,7 @@ TEST(CliBatchUsage, BadCommandLinesNameTheProblem) {
         {{"--batch", "vrms"}, "argument manquant : l'unité d'arrivée VERS"},
         {{"--batch", "vrms", "watts"},
          "unité d'arrivée inconnue : « watts » (unités valides : " +
-             std::string(cli_test::ValidKeys) + ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::ValidKeys) + std::string(cli_test::UnknownKeyTail)},
         {{"--batch", "--column", "0", "vrms", "dbu"},
          "valeur incorrecte pour --column : « 0 » (un numéro de champ à partir de 1)"},
         {{"--batch", "vrms", "dbu", "--column"},
@@ -309,8 +309,8 @@ TEST(CliChart, AMillionRowsAndNoMore) {
 }
 
 TEST(CliChart, AlignedColumnsUnderTheirCaptions) {
-    const auto run = RunWith({"--range", "-10", "10", "10", "dbu", "vrms", "w600", "dbuv50"});
-    EXPECT_EQ(run.Out, "dBu (réf. 775 mV)        Veff (Vrms)  Watts (600 ohms)  dBuV (50 ohms)\n"
+    const auto run = RunWith({"--range", "-10", "10", "10", "dbu", "vrms", "w600", "gain"});
+    EXPECT_EQ(run.Out, "dBu (réf. 775 mV)        Veff (Vrms)  Watts (600 ohms)  Gain (rapport)\n"
                        "              -10  0.244948974278318            0.0001            -.--\n"
                        "                0  0.774596669241483             0.001            -.--\n"
                        "               10   2.44948974278318              0.01            -.--\n");

@@ -80,8 +80,10 @@ TEST(CliConversion, WritesOneResultWithTheExitCodeOfTheOutcome) {
         {{"-1", "vrms", "dbu"}, "-.--\n", failed, 3},
         {{"0", "gain", "dbpower"}, "-.--\n", failed, 3},
         {{"--decimals", "3", "0", "vrms", "dbm50"}, "-.--\n", failed, 3},
-        {{"1", "dbuv50", "vrms"}, "-.--\n", none, 4},
-        {{"1", "vrms", "dbuv75"}, "-.--\n", none, 4},
+        // the window converts nothing with dBµV: the calculator does, where no impedance is needed
+        {{"1", "dbuv50", "vrms"}, "1.12201845430196E-6\n", "", 0},
+        {{"1", "vrms", "dbuv75"}, "120\n", "", 0},
+        {{"0", "vrms", "dbuv75"}, "-.--\n", failed, 3},
         {{"1", "gain", "vrms"}, "-.--\n", none, 4},
         {{"1", "dbvoltage", "dbpower"}, "-.--\n", none, 4},
         {{"--decimals", "2", "1", "vrms", "gain"}, "-.--\n", none, 4},
@@ -153,26 +155,27 @@ TEST(CliLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale) {
     }
 }
 
+// The two dBµV rows come from the level calculator: the window converts nothing into them.
 TEST(CliTable, ConvertsIntoEveryUnitInIndexOrderAligned) {
     const auto run = RunWith({"--decimals", "4", "1", "vrms"});
-    EXPECT_EQ(run.Out, "vrms        1.0000  Veff (Vrms)\n"
-                       "vpp         2.8284  Vcac (Vpp)\n"
-                       "vp          1.4142  Vc (Vp)\n"
-                       "dbm50      13.0103  dBm (1 mW / 50 ohms)\n"
-                       "dbm600      2.2185  dBm (1 mW / 600 ohms)\n"
-                       "dbu         2.2185  dBu (réf. 775 mV)\n"
-                       "dbv         0.0000  dBV (réf. 1 V)\n"
-                       "w4          0.2500  Watts (4 ohms)\n"
-                       "w8          0.1250  Watts (8 ohms)\n"
-                       "w50         0.0200  Watts (50 ohms)\n"
-                       "w600        0.0017  Watts (600 ohms)\n"
-                       "khz75      24.3212  KHz (75 KHz / 12 dBu)\n"
-                       "khz80      25.9427  KHz (80 KHz / 12 dBu)\n"
-                       "dbuv50        -.--  dBuV (50 ohms)\n"
-                       "dbuv75        -.--  dBuV (75 ohms)\n"
-                       "dbvoltage     -.--  dB (tension)\n"
-                       "dbpower       -.--  dB (puissance)\n"
-                       "gain          -.--  Gain (rapport)\n");
+    EXPECT_EQ(run.Out, "vrms         1.0000  Veff (Vrms)\n"
+                       "vpp          2.8284  Vcac (Vpp)\n"
+                       "vp           1.4142  Vc (Vp)\n"
+                       "dbm50       13.0103  dBm (1 mW / 50 ohms)\n"
+                       "dbm600       2.2185  dBm (1 mW / 600 ohms)\n"
+                       "dbu          2.2185  dBu (réf. 775 mV)\n"
+                       "dbv          0.0000  dBV (réf. 1 V)\n"
+                       "w4           0.2500  Watts (4 ohms)\n"
+                       "w8           0.1250  Watts (8 ohms)\n"
+                       "w50          0.0200  Watts (50 ohms)\n"
+                       "w600         0.0017  Watts (600 ohms)\n"
+                       "khz75       24.3212  KHz (75 KHz / 12 dBu)\n"
+                       "khz80       25.9427  KHz (80 KHz / 12 dBu)\n"
+                       "dbuv50     120.0000  dBuV (50 ohms)\n"
+                       "dbuv75     120.0000  dBuV (75 ohms)\n"
+                       "dbvoltage      -.--  dB (tension)\n"
+                       "dbpower        -.--  dB (puissance)\n"
+                       "gain           -.--  Gain (rapport)\n");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Code, 0);
 }
@@ -204,9 +207,10 @@ TEST(CliTable, AlignsOnCharactersNotBytes) {
     const auto run = RunWith({"--locale", "--decimals", "1", "1", "vrms"}, ArabicSeparator);
     const auto lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 18U);
-    EXPECT_EQ(lines[0], "vrms        1\u066B0  Veff (Vrms)");
-    EXPECT_EQ(lines[3], "dbm50      13\u066B0  dBm (1 mW / 50 ohms)");
-    EXPECT_EQ(lines[13], "dbuv50     -.--  dBuV (50 ohms)");
+    EXPECT_EQ(lines[0], "vrms         1\u066B0  Veff (Vrms)");
+    EXPECT_EQ(lines[3], "dbm50       13\u066B0  dBm (1 mW / 50 ohms)");
+    EXPECT_EQ(lines[13], "dbuv50     120\u066B0  dBuV (50 ohms)");
+    EXPECT_EQ(lines[15], "dbvoltage   -.--  dB (tension)");
 }
 
 TEST(CliJson, OneObjectWithTheEngineResultAndFlags) {
@@ -238,11 +242,17 @@ TEST(CliJson, OneObjectWithTheEngineResultAndFlags) {
          "\n",
          std::string(StepFailed),
          3},
-        {{"--json", "5", "dbuv50", "dbuv75"},
-         R"({"from": "dbuv50", "to": "dbuv75", "value": 5, "result": 0, "done": false, "error": false})"
+        {{"--json", "5", "dbvoltage", "dbpower"},
+         R"({"from": "dbvoltage", "to": "dbpower", "value": 5, "result": 0, "done": false, "error": false})"
          "\n",
          std::string(NotConverted),
          4},
+        // two voltage levels: the voltage is kept, whatever the impedances
+        {{"--json", "5", "dbuv50", "dbuv75"},
+         R"({"from": "dbuv50", "to": "dbuv75", "value": 5, "result": 5, "done": true, "error": false})"
+         "\n",
+         "",
+         0},
     });
 }
 
@@ -261,7 +271,7 @@ TEST(CliJson, TableIsAnArrayOfEighteenObjects) {
         R"(  {"from": "vrms", "to": "dbm50", "value": 0, "result": -999, "done": true, "error": true},)");
     EXPECT_EQ(
         lines[14],
-        R"(  {"from": "vrms", "to": "dbuv50", "value": 0, "result": 0, "done": false, "error": false},)");
+        R"(  {"from": "vrms", "to": "dbuv50", "value": 0, "result": 0, "done": true, "error": true},)");
     EXPECT_EQ(
         lines[18],
         R"(  {"from": "vrms", "to": "gain", "value": 0, "result": 0, "done": false, "error": false})");
@@ -273,25 +283,34 @@ TEST(CliList, IndexKeyAndCaptionsOfEveryUnit) {
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "");
     const auto lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 18U);
+    // the eighteen, then the calculator's thirteen keys without a number and the note on @Z
+    ASSERT_EQ(lines.size(), 32U);
     EXPECT_EQ(lines[0], " 0  vrms       Tension efficace (Veff / Vrms)");
     EXPECT_EQ(lines[1], " 1  vpp        Tension crête à crête (Vcac / Vpp)");
     EXPECT_EQ(lines[11], "11  khz75      Déviation (KHz, réf. 75 KHz /12 dBu)");
     EXPECT_EQ(lines[15], "15  dbvoltage  Rapport (dB, en tension)");
     EXPECT_EQ(lines[17], "17  gain       Gain (rapport)");
+    EXPECT_EQ(lines[18], "    vrms       Tension efficace (Veff / Vrms)");
+    EXPECT_EQ(lines[29], "    dbfs@L     Décibels (dBFS, pleine échelle : sinus à L dBu)");
 
     const auto json = RunWith({"--json", "--list"});
     EXPECT_EQ(json.Code, 0);
     const auto objects = Lines(json.Out);
-    ASSERT_EQ(objects.size(), 20U);
+    ASSERT_EQ(objects.size(), 33U);
     EXPECT_EQ(objects[0], "[");
     EXPECT_EQ(
         objects[12],
         R"j(  {"index": 11, "key": "khz75", "long": "Déviation (KHz, réf. 75 KHz /12 dBu)", "short": "KHz (75 KHz / 12 dBu)"},)j");
     EXPECT_EQ(
         objects[18],
-        R"j(  {"index": 17, "key": "gain", "long": "Gain (rapport)", "short": "Gain (rapport)"})j");
-    EXPECT_EQ(objects[19], "]");
+        R"j(  {"index": 17, "key": "gain", "long": "Gain (rapport)", "short": "Gain (rapport)"},)j");
+    EXPECT_EQ(
+        objects[28],
+        R"j(  {"key": "dbm", "long": "Puissance (dBm, réf. 1 mW)", "short": "dBm (réf. 1 mW)"},)j");
+    EXPECT_EQ(
+        objects[31],
+        R"j(  {"key": "khz@F/L", "long": "Déviation (KHz, F KHz à L dBu)", "short": "KHz (F KHz / L dBu)"})j");
+    EXPECT_EQ(objects[32], "]");
 }
 
 TEST(CliHelp, HelpAndVersionOnStandardOutput) {
@@ -315,7 +334,7 @@ TEST(CliHelp, HelpAndVersionOnStandardOutput) {
 TEST(CliUsage, BadCommandLinesNameTheProblem) {
     const std::string unknownFrom =
         "unité de départ inconnue : « volts » (unités valides : " + std::string(ValidKeys) +
-        ", ou leur numéro de 0 à 17)";
+        std::string(cli_test::UnknownKeyTail);
     const std::vector<std::pair<Args, std::string>> cases = {
         {{}, "arguments manquants : VALEUR et DE"},
         {{"--json"}, "arguments manquants : VALEUR et DE"},
@@ -336,16 +355,16 @@ TEST(CliUsage, BadCommandLinesNameTheProblem) {
         {{"1", "volts", "dbu"}, unknownFrom},
         {{"1", "vrms", "18"},
          "unité d'arrivée inconnue : « 18 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "-1"},
          "unité d'arrivée inconnue : « -1 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "+5"},
          "unité d'arrivée inconnue : « +5 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         {{"1", "vrms", "5.0"},
          "unité d'arrivée inconnue : « 5.0 » (unités valides : " + std::string(ValidKeys) +
-             ", ou leur numéro de 0 à 17)"},
+             std::string(cli_test::UnknownKeyTail)},
         // option values
         {{"--decimals"}, "valeur manquante pour --decimals (un entier de 0 à 18)"},
         {{"1", "vrms", "dbu", "--decimals"},

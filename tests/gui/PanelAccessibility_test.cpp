@@ -9,6 +9,7 @@
 #include "platform/controls/SpinButtons.h"
 #include "platform/controls/TabStrip.h"
 #include "support/GuiTestFixture.h"
+#include "support/MainWindowControls.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -69,8 +70,10 @@ void ClearEvents() {
 
 // `text` with its commas as the window's decimal separator, which follows the system's settings.
 QString Decimal(const TfmMain& form, QString text) {
-    return text.replace(QLatin1Char(','),
-                        QChar(char16_t(form.edValue1->numberFormat().DecimalSeparator)));
+    return text.replace(
+        QLatin1Char(','),
+        QChar(char16_t(
+            guitest::MainWindowControls(&form).edValue1->numberFormat().DecimalSeparator)));
 }
 
 class TestPanelAccessibility : public QObject {
@@ -96,6 +99,10 @@ private:
     QWidget* control(const QString& name) const;
     std::unique_ptr<guitest::ProgramFolder> folder_;
     std::unique_ptr<TfmMain> form_;
+    // The window's controls, found by their names.
+    guitest::MainWindowControls controls() const {
+        return guitest::MainWindowControls(form_.get());
+    }
 };
 
 void TestPanelAccessibility::initTestCase() {
@@ -178,8 +185,8 @@ void TestPanelAccessibility::namesRolesDescriptions() {
 }
 
 void TestPanelAccessibility::valuesAreTheTextsShown() {
-    for (QWidget* field : {static_cast<QWidget*>(form_->edValue1),
-                           static_cast<QWidget*>(form_->seEdValue2Precision)}) {
+    for (QWidget* field : {static_cast<QWidget*>(controls().edValue1),
+                           static_cast<QWidget*>(controls().seEdValue2Precision)}) {
         QAccessibleInterface* iface = Interface(field);
         QAccessibleTextInterface* text = iface->textInterface();
         QVERIFY(text != nullptr);
@@ -189,7 +196,7 @@ void TestPanelAccessibility::valuesAreTheTextsShown() {
         QCOMPARE(iface->text(QAccessible::Value), shown);
     }
     // A list's value is its selected unit.
-    QAccessibleInterface* list = Interface(form_->lstUnits2);
+    QAccessibleInterface* list = Interface(controls().lstUnits2);
     QAccessibleInterface* first = list->child(0);
     QVERIFY(first != nullptr);
     QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Tension efficace (Veff / Vrms)"));
@@ -200,15 +207,15 @@ void TestPanelAccessibility::valuesAreTheTextsShown() {
 // The fields are spin boxes whose number a tool reads with its bounds and step, and sets as a
 // click on a spin button would: the field becomes the side converted from, then takes the number.
 void TestPanelAccessibility::spinBoxValuesReadAndSet() {
-    QAccessibleValueInterface* right = Interface(form_->edValue2)->valueInterface();
+    QAccessibleValueInterface* right = Interface(controls().edValue2)->valueInterface();
     QVERIFY(right != nullptr);
-    form_->edValue1->writeText(Decimal(*form_, QStringLiteral("2,5")));
+    controls().edValue1->writeText(Decimal(*form_, QStringLiteral("2,5")));
     QCOMPARE(right->currentValue().toDouble(), 2.5);
     QCOMPARE(right->minimumStepSize().toDouble(), 1.0);
     QVERIFY(right->minimumValue().toDouble() < -1e300 && right->maximumValue().toDouble() > 1e300);
 
-    form_->lstUnits2->setFocus();
-    form_->lstUnits2->setCurrentRow(5); // dBu
+    controls().lstUnits2->setFocus();
+    controls().lstUnits2->setCurrentRow(5); // dBu
     // A tool may act while another window is the active one: the field still takes the focus at
     // once, as a click would give it.
     QWidget other;
@@ -216,41 +223,42 @@ void TestPanelAccessibility::spinBoxValuesReadAndSet() {
     QApplication::setActiveWindow(&other);
     QVERIFY(!form_->isActiveWindow());
     right->setCurrentValue(0.0);
-    QTRY_VERIFY(form_->edValue2->hasFocus());
+    QTRY_VERIFY(controls().edValue2->hasFocus());
     QCOMPARE(form_->Panel.source, uConvPanel::Side::Two);
-    QCOMPARE(form_->edValue2->floatValue(), 0.0);
+    QCOMPARE(controls().edValue2->floatValue(), 0.0);
     // 0 dBu is 0.7746 V RMS on the left, written at its four decimals.
-    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("0,7746")));
+    QCOMPARE(controls().edValue1->text(), Decimal(*form_, QStringLiteral("0,7746")));
     // A value that is no number is not taken.
     right->setCurrentValue(QStringLiteral("abc"));
-    QCOMPARE(form_->edValue2->floatValue(), 0.0);
+    QCOMPARE(controls().edValue2->floatValue(), 0.0);
 
-    QAccessibleValueInterface* decimals = Interface(form_->seEdValue1Precision)->valueInterface();
+    QAccessibleValueInterface* decimals =
+        Interface(controls().seEdValue1Precision)->valueInterface();
     QVERIFY(decimals != nullptr);
-    QCOMPARE(decimals->currentValue().toInt(), form_->seEdValue1Precision->value());
-    QCOMPARE(decimals->minimumValue().toInt(), form_->seEdValue1Precision->minValue());
-    QCOMPARE(decimals->maximumValue().toInt(), form_->seEdValue1Precision->maxValue());
+    QCOMPARE(decimals->currentValue().toInt(), controls().seEdValue1Precision->value());
+    QCOMPARE(decimals->minimumValue().toInt(), controls().seEdValue1Precision->minValue());
+    QCOMPARE(decimals->maximumValue().toInt(), controls().seEdValue1Precision->maxValue());
     // Kept within the range, and the field's own handler re-formats the side it sets.
     decimals->setCurrentValue(99);
-    QCOMPARE(form_->seEdValue1Precision->value(), form_->seEdValue1Precision->maxValue());
+    QCOMPARE(controls().seEdValue1Precision->value(), controls().seEdValue1Precision->maxValue());
     decimals->setCurrentValue(2);
-    QCOMPARE(form_->seEdValue1Precision->text(), QStringLiteral("2"));
-    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("0,77")));
+    QCOMPARE(controls().seEdValue1Precision->text(), QStringLiteral("2"));
+    QCOMPARE(controls().edValue1->text(), Decimal(*form_, QStringLiteral("0,77")));
 }
 
 // The text part: selection, caret, characters placed left to right inside the field, edits.
 void TestPanelAccessibility::fieldTextIsReadAndEdited() {
-    form_->edValue1->setFocus();
-    QTRY_VERIFY(form_->edValue1->hasFocus());
-    form_->edValue1->writeText(Decimal(*form_, QStringLiteral("12,5")));
-    QAccessibleInterface* iface = Interface(form_->edValue1);
+    controls().edValue1->setFocus();
+    QTRY_VERIFY(controls().edValue1->hasFocus());
+    controls().edValue1->writeText(Decimal(*form_, QStringLiteral("12,5")));
+    QAccessibleInterface* iface = Interface(controls().edValue1);
     QAccessibleTextInterface* text = iface->textInterface();
     QVERIFY(text != nullptr);
     QCOMPARE(text->characterCount(), 4);
     QCOMPARE(text->text(1, 3), Decimal(*form_, QStringLiteral("2,")));
 
     text->setSelection(0, 1, 3);
-    QCOMPARE(form_->edValue1->selectedText(), Decimal(*form_, QStringLiteral("2,")));
+    QCOMPARE(controls().edValue1->selectedText(), Decimal(*form_, QStringLiteral("2,")));
     QCOMPARE(text->selectionCount(), 1);
     int start = -1;
     int end = -1;
@@ -260,10 +268,10 @@ void TestPanelAccessibility::fieldTextIsReadAndEdited() {
     text->removeSelection(0);
     QCOMPARE(text->selectionCount(), 0);
     text->setCursorPosition(2);
-    QCOMPARE(form_->edValue1->cursorPosition(), 2);
+    QCOMPARE(controls().edValue1->cursorPosition(), 2);
     QCOMPARE(text->cursorPosition(), 2);
 
-    const QRect field(form_->edValue1->mapToGlobal(QPoint(0, 0)), form_->edValue1->size());
+    const QRect field(controls().edValue1->mapToGlobal(QPoint(0, 0)), controls().edValue1->size());
     QRect previous;
     for (int offset = 0; offset < 4; ++offset) {
         const QRect character = text->characterRect(offset);
@@ -278,12 +286,12 @@ void TestPanelAccessibility::fieldTextIsReadAndEdited() {
     QVERIFY(editable != nullptr);
     QVERIFY(iface->state().editable);
     editable->replaceText(0, 2, QStringLiteral("3"));
-    QCOMPARE(form_->edValue1->text(), Decimal(*form_, QStringLiteral("3,5")));
+    QCOMPARE(controls().edValue1->text(), Decimal(*form_, QStringLiteral("3,5")));
     editable->deleteText(1, 3);
-    QCOMPARE(form_->edValue1->text(), QStringLiteral("3"));
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("3"));
     editable->insertText(1, QStringLiteral("0"));
-    QCOMPARE(form_->edValue1->text(), QStringLiteral("30"));
-    QCOMPARE(form_->edValue2->text(), Decimal(*form_, QStringLiteral("30,0000")));
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("30"));
+    QCOMPARE(controls().edValue2->text(), Decimal(*form_, QStringLiteral("30,0000")));
 }
 
 void TestPanelAccessibility::captionsLabelTheirControls() {
@@ -291,10 +299,10 @@ void TestPanelAccessibility::captionsLabelTheirControls() {
         QWidget* control;
         QLabel* label;
     } pairs[] = {
-        {form_->edValue1, form_->edValue1->captionLabel()},
-        {form_->edValue2, form_->edValue2->captionLabel()},
-        {form_->seEdValue1Precision, form_->Label1},
-        {form_->seEdValue2Precision, form_->Label2},
+        {controls().edValue1, controls().edValue1->captionLabel()},
+        {controls().edValue2, controls().edValue2->captionLabel()},
+        {controls().seEdValue1Precision, controls().Label1},
+        {controls().seEdValue2Precision, controls().Label2},
     };
     for (const auto& pair : pairs) {
         QAccessibleInterface* label = Interface(pair.label);
@@ -308,7 +316,7 @@ void TestPanelAccessibility::captionsLabelTheirControls() {
 }
 
 void TestPanelAccessibility::tabStripListsItsTab() {
-    QAccessibleInterface* strip = Interface(form_->AdvTabSet1);
+    QAccessibleInterface* strip = Interface(controls().AdvTabSet1);
     QCOMPARE(strip->childCount(), 1);
     QAccessibleInterface* tab = strip->child(0);
     QVERIFY(tab != nullptr);
@@ -327,57 +335,59 @@ void TestPanelAccessibility::conversionIsAnnouncedOnTheOtherSide() {
     if (qEnvironmentVariableIsSet("VOLTARIS_TEST_ACCESSIBILITY_BUS")) {
         QVERIFY(QAccessible::isActive());
     }
-    form_->lstUnits2->setFocus();
-    form_->lstUnits2->setCurrentRow(5);
-    QTRY_COMPARE(Name(form_->edValue2),
+    controls().lstUnits2->setFocus();
+    controls().lstUnits2->setCurrentRow(5);
+    QTRY_COMPARE(Name(controls().edValue2),
                  QStringLiteral("Valeur convertie (sans erreur), ") + DbuShort);
 
     // 0 V RMS has no level in dBu: the right side shows "-.--" under its error caption, and both
     // its text and its name are announced.
     ClearEvents();
-    form_->edValue1->setFocus();
-    form_->edValue1->selectAll();
-    QTest::keyClick(form_->edValue1, Qt::Key_0);
-    QCOMPARE(form_->edValue2->text(), QStringLiteral("-.--"));
-    QTRY_COMPARE(Name(form_->edValue2),
+    controls().edValue1->setFocus();
+    controls().edValue1->selectAll();
+    QTest::keyClick(controls().edValue1, Qt::Key_0);
+    QCOMPARE(controls().edValue2->text(), QStringLiteral("-.--"));
+    QTRY_COMPARE(Name(controls().edValue2),
                  QStringLiteral("Valeur convertie (avec erreur), ") + DbuShort);
-    QCOMPARE(Interface(form_->edValue2)->text(QAccessible::Value), QStringLiteral("-.--"));
-    QVERIFY(Announced(form_->edValue2, {QAccessible::TextUpdated, QAccessible::TextInserted,
-                                        QAccessible::TextRemoved, QAccessible::ValueChanged}));
-    QVERIFY(Announced(form_->edValue2, {QAccessible::NameChanged}));
-    QCOMPARE(Interface(form_->VrArrow1)->text(QAccessible::Description),
+    QCOMPARE(Interface(controls().edValue2)->text(QAccessible::Value), QStringLiteral("-.--"));
+    QVERIFY(Announced(controls().edValue2, {QAccessible::TextUpdated, QAccessible::TextInserted,
+                                            QAccessible::TextRemoved, QAccessible::ValueChanged}));
+    QVERIFY(Announced(controls().edValue2, {QAccessible::NameChanged}));
+    QCOMPARE(Interface(controls().VrArrow1)->text(QAccessible::Description),
              QStringLiteral("conversion avec erreur"));
-    QVERIFY(Announced(form_->VrArrow1, {QAccessible::DescriptionChanged}));
+    QVERIFY(Announced(controls().VrArrow1, {QAccessible::DescriptionChanged}));
     // The source's own name did not change, so nothing was said about it.
-    QVERIFY(!QAccessible::isActive() || !Announced(form_->edValue1, {QAccessible::NameChanged}));
+    QVERIFY(!QAccessible::isActive() ||
+            !Announced(controls().edValue1, {QAccessible::NameChanged}));
 
     // Typing 1 writes a number again, under the caption without error.
     ClearEvents();
-    QTest::keyClick(form_->edValue1, Qt::Key_Backspace);
-    QTest::keyClick(form_->edValue1, Qt::Key_1);
-    QVERIFY(form_->edValue2->text().startsWith(QStringLiteral("2")));
-    QTRY_COMPARE(Name(form_->edValue2),
+    QTest::keyClick(controls().edValue1, Qt::Key_Backspace);
+    QTest::keyClick(controls().edValue1, Qt::Key_1);
+    QVERIFY(controls().edValue2->text().startsWith(QStringLiteral("2")));
+    QTRY_COMPARE(Name(controls().edValue2),
                  QStringLiteral("Valeur convertie (sans erreur), ") + DbuShort);
-    QCOMPARE(Interface(form_->edValue2)->text(QAccessible::Value), form_->edValue2->text());
-    QVERIFY(Announced(form_->edValue2, {QAccessible::NameChanged}));
-    QCOMPARE(Interface(form_->VrArrow2)->text(QAccessible::Description),
+    QCOMPARE(Interface(controls().edValue2)->text(QAccessible::Value), controls().edValue2->text());
+    QVERIFY(Announced(controls().edValue2, {QAccessible::NameChanged}));
+    QCOMPARE(Interface(controls().VrArrow2)->text(QAccessible::Description),
              QStringLiteral("conversion sans erreur"));
 }
 
 void TestPanelAccessibility::enteringTheOtherSideTurnsTheArrows() {
-    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QTRY_VERIFY(form_->edValue2->hasFocus());
-    QTRY_COMPARE(Name(form_->VrArrow1), QStringLiteral("conversion de droite à gauche"));
-    QCOMPARE(Name(form_->VrArrow2), QStringLiteral("conversion de droite à gauche"));
-    QVERIFY(Announced(form_->VrArrow1, {QAccessible::NameChanged}));
-    QCOMPARE(Name(form_->edValue2), QStringLiteral("Valeur à convertir, ") + VrmsShort);
-    QCOMPARE(Name(form_->edValue1), QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort);
+    QTest::keyClick(controls().edValue1, Qt::Key_Tab);
+    QTRY_VERIFY(controls().edValue2->hasFocus());
+    QTRY_COMPARE(Name(controls().VrArrow1), QStringLiteral("conversion de droite à gauche"));
+    QCOMPARE(Name(controls().VrArrow2), QStringLiteral("conversion de droite à gauche"));
+    QVERIFY(Announced(controls().VrArrow1, {QAccessible::NameChanged}));
+    QCOMPARE(Name(controls().edValue2), QStringLiteral("Valeur à convertir, ") + VrmsShort);
+    QCOMPARE(Name(controls().edValue1),
+             QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort);
 }
 
 // The spin buttons are two buttons named by what they do; pressing one through the accessibility
 // interface does what a click does: the field becomes the source, then steps.
 void TestPanelAccessibility::spinButtonsArePressable() {
-    auto* buttons = form_->edValue2->findChild<platform::SpinButtons*>();
+    auto* buttons = controls().edValue2->findChild<platform::SpinButtons*>();
     QVERIFY(buttons != nullptr);
     QAccessibleInterface* pair = Interface(buttons);
     QCOMPARE(pair->role(), QAccessible::Grouping);
@@ -391,12 +401,12 @@ void TestPanelAccessibility::spinButtonsArePressable() {
     QCOMPARE(down->parent(), pair);
     QCOMPARE(pair->childAt(down->rect().center().x(), down->rect().center().y()), down);
 
-    const double before = form_->edValue2->floatValue();
+    const double before = controls().edValue2->floatValue();
     QVERIFY(down->actionInterface() != nullptr);
     down->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(form_->edValue2->hasFocus());
+    QTRY_VERIFY(controls().edValue2->hasFocus());
     QCOMPARE(form_->Panel.source, uConvPanel::Side::Two);
-    QCOMPARE(form_->edValue2->floatValue(), before - 1.0);
+    QCOMPARE(controls().edValue2->floatValue(), before - 1.0);
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestPanelAccessibility)

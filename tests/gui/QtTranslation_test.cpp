@@ -74,7 +74,8 @@ void TestQtTranslation::missingTranslation() {
     TfmMain window(ServicesIn(folder));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(ContextMenuEntries(window.edValue1).contains(QStringLiteral("Copy")));
+    QVERIFY(ContextMenuEntries(guitest::Find<platform::RealSpinEdit>(&window, "edValue1"))
+                .contains(QStringLiteral("Copy")));
 }
 
 void TestQtTranslation::valueFieldMenuInFrench_data() {

@@ -6,6 +6,7 @@
 #include "platform/controls/RichTextLabel.h"
 #include "platform/controls/ScrollText.h"
 #include "platform/system/ExeInfo.h"
+#include "support/AboutBoxControls.h"
 #include "support/GuiTestFixture.h"
 
 #include <QAbstractEventDispatcher>
@@ -121,9 +122,11 @@ void TestFrmAbout::fixedTexts() {
     QCOMPARE(Label(box, "Copyright")->text(), QStringLiteral("Copyright :"));
     QCOMPARE(Label(box, "Comments")->text(), QStringLiteral("Commentaires :"));
     QCOMPARE(Label(box, "Label2")->text(), QStringLiteral("Convertisseur d'unités"));
-    QCOMPARE(box.btnOK->text(), QStringLiteral("OK"));
-    QCOMPARE(box.JvScrollText1->text(), QStringLiteral("- à la communauté JEDI"));
-    QCOMPARE(box.RTFLabel1->text().remove(QRegularExpression(QStringLiteral("<[^>]*>"))),
+    QCOMPARE(guitest::AboutBoxControls(&box).btnOK->text(), QStringLiteral("OK"));
+    QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->text(),
+             QStringLiteral("- à la communauté JEDI"));
+    QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->text().remove(
+                 QRegularExpression(QStringLiteral("<[^>]*>"))),
              QStringLiteral("Voltaris"));
 }
 
@@ -227,22 +230,23 @@ void TestFrmAbout::fontsAndColours() {
     }
     QCOMPARE(Label(box, "Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    QCOMPARE(box.RTFLabel1->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(box.RTFLabel1->font().pixelSize(), 24);
-    QVERIFY(box.RTFLabel1->font().bold());
+    QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->font().pixelSize(), 24);
+    QVERIFY(guitest::AboutBoxControls(&box).RTFLabel1->font().bold());
 
-    QCOMPARE(box.JvScrollText1->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(box.JvScrollText1->font().pixelSize(), 11);
-    QCOMPARE(box.JvScrollText1->textColor(), QColor(0, 255, 255));
-    QCOMPARE(box.JvScrollText1->backgroundColor(), QColor(0, 0, 255));
+    QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->font().family(),
+             QStringLiteral("MS Sans Serif"));
+    QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->font().pixelSize(), 11);
+    QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->textColor(), QColor(0, 255, 255));
+    QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->backgroundColor(), QColor(0, 0, 255));
 }
 
 void TestFrmAbout::onlyOkTakesTheFocus() {
     const TfmAbout box(nullptr, FullInfo);
-    QVERIFY(box.btnOK->isDefault());
-    QCOMPARE(box.btnOK->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(guitest::AboutBoxControls(&box).btnOK->isDefault());
+    QCOMPARE(guitest::AboutBoxControls(&box).btnOK->focusPolicy(), Qt::StrongFocus);
     for (const QWidget* child : box.findChildren<QWidget*>()) {
-        if (child != box.btnOK) {
+        if (child != guitest::AboutBoxControls(&box).btnOK) {
             QVERIFY2(child->focusPolicy() == Qt::NoFocus, qPrintable(child->objectName()));
         }
     }
@@ -260,11 +264,11 @@ void TestFrmAbout::keysOnOk() {
     TfmAbout box(nullptr, FullInfo);
     box.show();
     QVERIFY(QTest::qWaitForWindowActive(&box));
-    QCOMPARE(QApplication::focusWidget(), box.btnOK);
+    QCOMPARE(QApplication::focusWidget(), guitest::AboutBoxControls(&box).btnOK);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QVERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
-    QVERIFY(!box.JvScrollText1->isActive());
+    QVERIFY(!guitest::AboutBoxControls(&box).JvScrollText1->isActive());
 }
 
 void TestFrmAbout::enterClosesTheModalBoxAtOnce() {
@@ -279,15 +283,15 @@ void TestFrmAbout::enterClosesTheModalBoxAtOnce() {
         QTest::keyClick(focused ? focused.data() : &box, Qt::Key_Return);
     });
     QCOMPARE(box.exec(), int(QDialog::Accepted));
-    QCOMPARE(focused.data(), box.btnOK);
-    QVERIFY(!box.JvScrollText1->isActive());
+    QCOMPARE(focused.data(), guitest::AboutBoxControls(&box).btnOK);
+    QVERIFY(!guitest::AboutBoxControls(&box).JvScrollText1->isActive());
 }
 
 void TestFrmAbout::clickOnOkCloses() {
     TfmAbout box(nullptr, FullInfo);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::mouseClick(box.btnOK, Qt::LeftButton);
+    QTest::mouseClick(guitest::AboutBoxControls(&box).btnOK, Qt::LeftButton);
     QVERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
 }
@@ -299,7 +303,7 @@ void TestFrmAbout::escapeLeavesTheBoxOpen() {
     QVERIFY(QTest::qWaitForWindowActive(&box));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(box.isVisible());
-    QVERIFY(box.JvScrollText1->isActive());
+    QVERIFY(guitest::AboutBoxControls(&box).JvScrollText1->isActive());
 }
 
 void TestFrmAbout::thanksLineScrollsFromTheBottomUntilClosed_data() {
@@ -311,7 +315,7 @@ void TestFrmAbout::thanksLineScrollsFromTheBottomUntilClosed_data() {
 void TestFrmAbout::thanksLineScrollsFromTheBottomUntilClosed() {
     QFETCH(bool, byOk);
     TfmAbout box(nullptr, FullInfo);
-    platform::ScrollText* line = box.JvScrollText1;
+    platform::ScrollText* line = guitest::AboutBoxControls(&box).JvScrollText1;
     QCOMPARE(line->position(), 25);
     QVERIFY(line->isActive());
 
@@ -321,7 +325,7 @@ void TestFrmAbout::thanksLineScrollsFromTheBottomUntilClosed() {
     QTRY_VERIFY(line->position() < 25);
 
     if (byOk) {
-        box.btnOK->click();
+        guitest::AboutBoxControls(&box).btnOK->click();
     } else {
         box.close();
     }
@@ -337,12 +341,12 @@ void TestFrmAbout::thanksLineScrollsFromTheBottomUntilClosed() {
 void TestFrmAbout::eachBoxStartsItsLineFromTheBottom() {
     for (int showing = 0; showing < 2; ++showing) {
         auto box = std::make_unique<TfmAbout>(nullptr, FullInfo);
-        QCOMPARE(box->JvScrollText1->position(), 25);
+        QCOMPARE(guitest::AboutBoxControls(box.get()).JvScrollText1->position(), 25);
         for (int i = 0; i < 12; ++i) {
-            box->JvScrollText1->step();
+            guitest::AboutBoxControls(box.get()).JvScrollText1->step();
         }
-        QCOMPARE(box->JvScrollText1->position(), 13);
-        box->btnOK->click();
+        QCOMPARE(guitest::AboutBoxControls(box.get()).JvScrollText1->position(), 13);
+        guitest::AboutBoxControls(box.get()).btnOK->click();
     }
 }
 
@@ -350,7 +354,7 @@ void TestFrmAbout::destroyedWhileScrollingStepsNoMore() {
     auto box = std::make_unique<TfmAbout>(nullptr, FullInfo);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-    QPointer<platform::ScrollText> line = box->JvScrollText1;
+    QPointer<platform::ScrollText> line = guitest::AboutBoxControls(box.get()).JvScrollText1;
     line->setInterval(1);
     QTRY_VERIFY(line->position() < 20);
     box.reset();
@@ -361,7 +365,7 @@ void TestFrmAbout::destroyedWhileScrollingStepsNoMore() {
 
 void TestFrmAbout::paintsOverTheGradient() {
     TfmAbout box(nullptr, FullInfo);
-    box.JvScrollText1->stop();
+    guitest::AboutBoxControls(&box).JvScrollText1->stop();
     const QImage image = box.grab().toImage();
     QCOMPARE(image.size(), QSize(305, 193));
 
@@ -388,7 +392,8 @@ void TestFrmAbout::paintsOverTheGradient() {
 
 void TestFrmAbout::titleIsRedThenBlackAndRightAligned() {
     TfmAbout box(nullptr, FullInfo);
-    const QImage title = box.grab().toImage().copy(box.RTFLabel1->geometry());
+    const QImage title =
+        box.grab().toImage().copy(guitest::AboutBoxControls(&box).RTFLabel1->geometry());
     int redLeft = title.width(), redRight = -1, blackLeft = title.width(), blackRight = -1;
     for (int y = 0; y < title.height(); ++y) {
         for (int x = 0; x < title.width(); ++x) {
@@ -422,16 +427,17 @@ void TestFrmAbout::readByAssistiveTools() {
         const char* name;
     } cases[] = {
         {&box, QAccessible::Dialog, "A propos..."},
-        {box.RTFLabel1, QAccessible::StaticText, "Voltaris"},
-        {box.Label2, QAccessible::StaticText, "Convertisseur d'unités"},
-        {box.ProgramIcon, QAccessible::Graphic, "Icône de Voltaris"},
-        {box.Version, QAccessible::StaticText, "Version :"},
-        {box.lblVersion, QAccessible::StaticText, "2.0.0.0"},
-        {box.Comments, QAccessible::StaticText, "Commentaires :"},
-        {box.lblComments, QAccessible::StaticText, "Freeware"},
-        {box.lblThanks, QAccessible::StaticText, "Remerciements"},
-        {box.JvScrollText1, QAccessible::StaticText, "- à la communauté JEDI"},
-        {box.btnOK, QAccessible::Button, "OK"},
+        {guitest::AboutBoxControls(&box).RTFLabel1, QAccessible::StaticText, "Voltaris"},
+        {guitest::AboutBoxControls(&box).Label2, QAccessible::StaticText, "Convertisseur d'unités"},
+        {guitest::AboutBoxControls(&box).ProgramIcon, QAccessible::Graphic, "Icône de Voltaris"},
+        {guitest::AboutBoxControls(&box).Version, QAccessible::StaticText, "Version :"},
+        {guitest::AboutBoxControls(&box).lblVersion, QAccessible::StaticText, "2.0.0.0"},
+        {guitest::AboutBoxControls(&box).Comments, QAccessible::StaticText, "Commentaires :"},
+        {guitest::AboutBoxControls(&box).lblComments, QAccessible::StaticText, "Freeware"},
+        {guitest::AboutBoxControls(&box).lblThanks, QAccessible::StaticText, "Remerciements"},
+        {guitest::AboutBoxControls(&box).JvScrollText1, QAccessible::StaticText,
+         "- à la communauté JEDI"},
+        {guitest::AboutBoxControls(&box).btnOK, QAccessible::Button, "OK"},
     };
     for (const auto& c : cases) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.control);
@@ -439,17 +445,20 @@ void TestFrmAbout::readByAssistiveTools() {
         QCOMPARE(iface->role(), c.role);
         QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
-    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(box.btnOK);
+    QAccessibleInterface* ok =
+        QAccessible::queryAccessibleInterface(guitest::AboutBoxControls(&box).btnOK);
     QVERIFY(ok->state().focused);
     QVERIFY(ok->state().defaultButton);
     QVERIFY(ok->actionInterface() != nullptr);
     QVERIFY(
         ok->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
-    QAccessibleInterface* version = QAccessible::queryAccessibleInterface(box.lblVersion);
+    QAccessibleInterface* version =
+        QAccessible::queryAccessibleInterface(guitest::AboutBoxControls(&box).lblVersion);
     bool labelled = false;
     for (const auto& [other, relation] : version->relations(QAccessible::Label)) {
-        labelled = labelled || other == QAccessible::queryAccessibleInterface(box.Version);
+        labelled = labelled || other == QAccessible::queryAccessibleInterface(
+                                            guitest::AboutBoxControls(&box).Version);
     }
     QVERIFY(labelled);
 }

@@ -12,7 +12,9 @@
 #include "platform/controls/MenuStyler.h"
 #include "platform/controls/ScrollText.h"
 #include "platform/system/Application.h"
+#include "support/AboutBoxControls.h"
 #include "support/GuiTestFixture.h"
+#include "support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +78,10 @@ private:
 
     QTemporaryDir dir_;
     std::unique_ptr<TfmMain> form_;
+    // The window's controls, found by their names.
+    guitest::MainWindowControls controls() const {
+        return guitest::MainWindowControls(form_.get());
+    }
     QStringList opened_;
     QStringList reports_;
     std::function<bool(const QString&)> opener_;
@@ -163,8 +169,8 @@ void TestFrmMainMenu::actions() {
     QFETCH(int, index);
     QFETCH(QString, caption);
     QFETCH(bool, handled);
-    QCOMPARE(form_->ActionList1->Actions().size(), 4);
-    platform::Action* action = form_->ActionList1->Actions().at(index);
+    QCOMPARE(controls().ActionList1->Actions().size(), 4);
+    platform::Action* action = controls().ActionList1->Actions().at(index);
     QCOMPARE(action->objectName(), QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(action->Caption(), caption);
     QCOMPARE(action->Hint(), caption);
@@ -176,10 +182,10 @@ void TestFrmMainMenu::actions() {
 }
 
 void TestFrmMainMenu::menuStructure() {
-    QCOMPARE(form_->menuBar(), form_->AdvMainMenu1);
+    QCOMPARE(form_->menuBar(), controls().AdvMainMenu1);
     QMenu* file = menu("Fichier1");
     QMenu* help = menu("Aide1");
-    QCOMPARE(form_->AdvMainMenu1->actions(),
+    QCOMPARE(controls().AdvMainMenu1->actions(),
              (QList<QAction*>{file->menuAction(), help->menuAction()}));
     QCOMPARE(file->title(), QStringLiteral("&Fichier"));
     QCOMPARE(help->title(), QStringLiteral("&Aide"));
@@ -196,10 +202,10 @@ void TestFrmMainMenu::menuStructure() {
     QCOMPARE(entries[4], item("Apropos1"));
 
     // The menus keep the system's menu font, not the window's, and the styler's colours.
-    QCOMPARE(form_->AdvMainMenu1->font(), QApplication::font("QMenuBar"));
+    QCOMPARE(controls().AdvMainMenu1->font(), QApplication::font("QMenuBar"));
     QCOMPARE(help->font(), QApplication::font("QMenu"));
-    QCOMPARE(help->style(), form_->AdvMenuOfficeStyler1);
-    QCOMPARE(form_->AdvMainMenu1->style(), form_->AdvMenuOfficeStyler1);
+    QCOMPARE(help->style(), controls().AdvMenuOfficeStyler1);
+    QCOMPARE(controls().AdvMainMenu1->style(), controls().AdvMenuOfficeStyler1);
 }
 
 void TestFrmMainMenu::menusAndEntriesTakeTheirActions() {
@@ -208,10 +214,10 @@ void TestFrmMainMenu::menusAndEntriesTakeTheirActions() {
         platform::Action* action;
         const char* text;
     } cases[] = {
-        {"Quitter1", form_->ActAppClose, "&Quitter"},
-        {"Indexdelaide1", form_->ActAppHelpIndex, "&Index de l'aide"},
-        {"Lisezmoi1", form_->ActAppReadme, "&Lisez-moi"},
-        {"Apropos1", form_->ActAppAbout, "&A propos..."},
+        {"Quitter1", controls().ActAppClose, "&Quitter"},
+        {"Indexdelaide1", controls().ActAppHelpIndex, "&Index de l'aide"},
+        {"Lisezmoi1", controls().ActAppReadme, "&Lisez-moi"},
+        {"Apropos1", controls().ActAppAbout, "&A propos..."},
     };
     for (const auto& c : cases) {
         MenuItem* entry = item(c.entry);
@@ -226,7 +232,7 @@ void TestFrmMainMenu::helpIndexGreyedAndInert() {
     QMenu* help = menu("Aide1");
     openMenu(Qt::Key_A, help);
     QVERIFY(!item("Indexdelaide1")->isEnabled());
-    QVERIFY(!form_->ActAppHelpIndex->isEnabled());
+    QVERIFY(!controls().ActAppHelpIndex->isEnabled());
     for (const char* name : {"Lisezmoi1", "Apropos1"}) {
         QVERIFY(item(name)->isEnabled());
     }
@@ -261,8 +267,8 @@ void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox() {
         QTest::keyClick(menu("Fichier1"), Qt::Key_Q);
     } else if (how == QLatin1String("mouse")) {
         QMenu* file = menu("Fichier1");
-        QTest::mouseClick(form_->AdvMainMenu1, Qt::LeftButton, {},
-                          form_->AdvMainMenu1->actionGeometry(file->menuAction()).center());
+        QTest::mouseClick(controls().AdvMainMenu1, Qt::LeftButton, {},
+                          controls().AdvMainMenu1->actionGeometry(file->menuAction()).center());
         QTRY_VERIFY(file->isVisible());
         QTest::mouseClick(file, Qt::LeftButton, {},
                           file->actionGeometry(item("Quitter1")).center());
@@ -386,7 +392,9 @@ void TestFrmMainMenu::readmeThroughXdgOpen() {
 
     const guitest::ExpectDialogs readmeWindow;
     const QString readme = dir_.filePath(QStringLiteral("A_Lire.txt"));
-    form_->ActAppReadmeExecute(form_->ActAppReadme);
+    QMenu* help = menu("Aide1");
+    openMenu(Qt::Key_A, help);
+    QTest::keyClick(help, Qt::Key_L);
     QTRY_VERIFY(QFileInfo::exists(argument));
     QFile recorded(argument);
     QVERIFY(recorded.open(QIODevice::ReadOnly));
@@ -417,14 +425,15 @@ void TestFrmMainMenu::aboutTwiceGivesTwoFreshBoxes() {
         WhenModal([&seen](QWidget* modal) {
             auto* box = qobject_cast<TfmAbout*>(modal);
             QVERIFY(box != nullptr);
-            seen.append({box, box->parent(), box->JvScrollText1->position(),
-                         box->JvScrollText1->isActive()});
+            seen.append({box, box->parent(),
+                         guitest::AboutBoxControls(box).JvScrollText1->position(),
+                         guitest::AboutBoxControls(box).JvScrollText1->isActive()});
             // Let the line rise half way before the box closes.
             for (int step = 0; step < 12; ++step) {
-                box->JvScrollText1->step();
+                guitest::AboutBoxControls(box).JvScrollText1->step();
             }
-            QCOMPARE(box->JvScrollText1->position(), 13);
-            QTest::keyClick(box->btnOK, Qt::Key_Return);
+            QCOMPARE(guitest::AboutBoxControls(box).JvScrollText1->position(), 13);
+            QTest::keyClick(guitest::AboutBoxControls(box).btnOK, Qt::Key_Return);
         });
         QMenu* help = menu("Aide1");
         openMenu(Qt::Key_A, help);

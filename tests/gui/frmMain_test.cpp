@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests of the main window fmMain and its conversion panel, driven as the user drives it: focus
 // moves by Tab and by clicks, typed keys, spin buttons and list selections. The whole suite runs
-// once with a comma and once with a point as decimal separator (VOLTARIS_TEST_DECIMAL_SEPARATOR).
+// once with a comma and once with a point as decimal separator (the global data rows).
 #include "core/uConvPanel.h"
 #include "engine/numtext.h"
 #include "engine/uConv.h"
@@ -14,8 +14,8 @@
 #include "platform/controls/RealSpinEdit.h"
 #include "platform/controls/TabStrip.h"
 #include "platform/system/RegionalSettings.h"
-#include "platform/system/WarningBeep.h"
 #include "support/GuiTestFixture.h"
+#include "support/MainWindowControls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -52,17 +53,19 @@ const QString ConvertedWithError = QStringLiteral("Valeur convertie (avec erreur
 const QString NotConverted = QStringLiteral("Valeur non convertie");
 const QString NoNumber = QStringLiteral("-.--");
 
-// The separator this run uses: "comma" or "point" from the environment, a comma by default.
+// The separator of the global data row that runs.
 char32_t RunSeparator() {
-    return qEnvironmentVariable("VOLTARIS_TEST_DECIMAL_SEPARATOR") == QLatin1String("point") ? U'.'
-                                                                                             : U',';
+    QFETCH_GLOBAL(QChar, decimalSeparator);
+    return decimalSeparator.unicode();
 }
 
 // A number text written with a point, as this run's settings write it.
+QString D(QString text) {
+    text.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(RunSeparator())));
+    return text;
+}
 QString D(const char* text) {
-    QString result = QString::fromLatin1(text);
-    result.replace(QLatin1Char('.'), QChar(static_cast<char16_t>(RunSeparator())));
-    return result;
+    return D(QString::fromLatin1(text));
 }
 
 // Clicks the deepest child of `widget` under `pos` (a spin button, say) where the user would.
@@ -82,6 +85,7 @@ class TestFrmMain : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void init();
     void cleanup();
 
@@ -123,7 +127,19 @@ private:
 
     std::unique_ptr<guitest::ProgramFolder> folder_;
     std::unique_ptr<TfmMain> form_;
+    // The window's controls, found by their names.
+    guitest::MainWindowControls controls() const {
+        return guitest::MainWindowControls(form_.get());
+    }
 };
+
+// Every test runs with a comma, then with a point as decimal separator (and a point, then a comma
+// as thousands separator).
+void TestFrmMain::initTestCase_data() {
+    QTest::addColumn<QChar>("decimalSeparator");
+    QTest::newRow("comma") << QChar(u',');
+    QTest::newRow("point") << QChar(u'.');
+}
 
 // Every test starts in a folder of its own without a preferences file, so that the window opens
 // on the defaults.
@@ -153,13 +169,13 @@ void TestFrmMain::cleanup() {
 // 1 on the source side's field, 0 on the other, as the fields' Tag marks the source.
 int TestFrmMain::Tag(const RealSpinEdit* field) const {
     const uConvPanel::Side side =
-        field == form_->edValue1 ? uConvPanel::Side::One : uConvPanel::Side::Two;
+        field == controls().edValue1 ? uConvPanel::Side::One : uConvPanel::Side::Two;
     return form_->Panel.source == side ? 1 : 0;
 }
 
 void TestFrmMain::selectUnits(int unit1, int unit2) {
-    const std::pair<ListBox*, int> choices[] = {{form_->lstUnits1, unit1},
-                                                {form_->lstUnits2, unit2}};
+    const std::pair<ListBox*, int> choices[] = {{controls().lstUnits1, unit1},
+                                                {controls().lstUnits2, unit2}};
     for (const auto& [list, unit] : choices) {
         const QRect row = list->visualItemRect(list->item(unit));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
@@ -189,10 +205,10 @@ void TestFrmMain::setDecimals(IntSpinEdit* spinner, int decimals) {
 
 void TestFrmMain::windowFrame() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Voltaris"));
-    QCOMPARE(form_->ClientArea->size(), QSize(553, 426));
-    QCOMPARE(form_->ClientArea->mapTo(form_.get(), QPoint(0, 0)).x(), 0);
-    QCOMPARE(form_->ClientArea->palette().color(QPalette::Window), Navy);
-    QVERIFY(form_->ClientArea->autoFillBackground());
+    QCOMPARE(controls().ClientArea->size(), QSize(553, 426));
+    QCOMPARE(controls().ClientArea->mapTo(form_.get(), QPoint(0, 0)).x(), 0);
+    QCOMPARE(controls().ClientArea->palette().color(QPalette::Window), Navy);
+    QVERIFY(controls().ClientArea->autoFillBackground());
     // Fixed: no maximize button, and the window cannot grow or shrink.
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -225,9 +241,9 @@ void TestFrmMain::layout_data() {
 void TestFrmMain::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    auto* widget = form_->ClientArea->findChild<QWidget*>(name);
+    auto* widget = controls().ClientArea->findChild<QWidget*>(name);
     QVERIFY(widget != nullptr);
-    QCOMPARE(widget->parentWidget(), form_->ClientArea);
+    QCOMPARE(widget->parentWidget(), controls().ClientArea);
     QCOMPARE(widget->geometry(), geometry);
 }
 
@@ -235,31 +251,31 @@ void TestFrmMain::menuBarLeavesTheClientAreaInPlace() {
     // The window carries its menu bar above the client area.
     QTRY_VERIFY(form_->menuBar()->height() > 0);
     QTRY_COMPARE(form_->size(), QSize(553, 426 + form_->menuBar()->height()));
-    QCOMPARE(form_->ClientArea->size(), QSize(553, 426));
-    QCOMPARE(form_->ClientArea->y(), form_->menuBar()->height());
-    QCOMPARE(form_->edValue1->geometry(), QRect(17, 64, 233, 41));
+    QCOMPARE(controls().ClientArea->size(), QSize(553, 426));
+    QCOMPARE(controls().ClientArea->y(), form_->menuBar()->height());
+    QCOMPARE(controls().edValue1->geometry(), QRect(17, 64, 233, 41));
 }
 
 void TestFrmMain::startState() {
     // The left side is the source, focused; the right side shows the default 1 V RMS converted
     // to V RMS.
-    QVERIFY(form_->edValue1->hasFocus());
-    QCOMPARE(Tag(form_->edValue1), 1);
-    QCOMPARE(Tag(form_->edValue2), 0);
-    QCOMPARE(form_->edValue1->text(), D("1.0000"));
-    QCOMPARE(form_->edValue2->text(), D("1.0000"));
+    QVERIFY(controls().edValue1->hasFocus());
+    QCOMPARE(Tag(controls().edValue1), 1);
+    QCOMPARE(Tag(controls().edValue2), 0);
+    QCOMPARE(controls().edValue1->text(), D("1.0000"));
+    QCOMPARE(controls().edValue2->text(), D("1.0000"));
     QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
-    QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
-    QCOMPARE(form_->edValue1->labelColor(), Silver);
-    QCOMPARE(form_->edValue2->labelCaption(), Converted);
-    QCOMPARE(form_->edValue2->labelColor(), Lime);
-    QCOMPARE(form_->edValue2->fontColor(), Aqua);
-    for (const ArrowIndicator* arrow : {form_->VrArrow1, form_->VrArrow2}) {
+    QCOMPARE(controls().edValue1->labelCaption(), ToConvert);
+    QCOMPARE(controls().edValue1->labelColor(), Silver);
+    QCOMPARE(controls().edValue2->labelCaption(), Converted);
+    QCOMPARE(controls().edValue2->labelColor(), Lime);
+    QCOMPARE(controls().edValue2->fontColor(), Aqua);
+    for (const ArrowIndicator* arrow : {controls().VrArrow1, controls().VrArrow2}) {
         QCOMPARE(arrow->direction(), ArrowIndicator::pdRight);
         QCOMPARE(arrow->paletteHigh(), Lime);
         QVERIFY(arrow->active());
     }
-    for (const ListBox* list : {form_->lstUnits1, form_->lstUnits2}) {
+    for (const ListBox* list : {controls().lstUnits1, controls().lstUnits2}) {
         QCOMPARE(list->count(), UnitCount);
         QCOMPARE(list->itemIndex(), 0);
         QCOMPARE(list->item(5)->text(), QStringLiteral("Décibels (dBu, réf. 775 mV)"));
@@ -269,15 +285,15 @@ void TestFrmMain::startState() {
         QVERIFY(!list->verticalScrollBar()->isVisible());
         QCOMPARE(list->visualItemRect(list->item(1)).height(), 13);
     }
-    QCOMPARE(form_->lblUnit1->text(), QStringLiteral("Veff (Vrms)"));
-    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("Veff (Vrms)"));
-    QCOMPARE(form_->seEdValue1Precision->text(), QStringLiteral("4"));
-    QCOMPARE(form_->seEdValue2Precision->text(), QStringLiteral("4"));
-    QCOMPARE(form_->Label1->text(), QStringLiteral("Précision (nombre de décimales)"));
+    QCOMPARE(controls().lblUnit1->text(), QStringLiteral("Veff (Vrms)"));
+    QCOMPARE(controls().lblUnit2->text(), QStringLiteral("Veff (Vrms)"));
+    QCOMPARE(controls().seEdValue1Precision->text(), QStringLiteral("4"));
+    QCOMPARE(controls().seEdValue2Precision->text(), QStringLiteral("4"));
+    QCOMPARE(controls().Label1->text(), QStringLiteral("Précision (nombre de décimales)"));
     QCOMPARE(int(form_->UserPrefs.PrefValue1Index), 0);
     QCOMPARE(int(form_->UserPrefs.PrefValue2Index), 0);
-    QCOMPARE(form_->AdvTabSet1->tabs(), QStringList{QStringLiteral("Electrique")});
-    QCOMPARE(form_->AdvTabSet1->tabIndex(), 0);
+    QCOMPARE(controls().AdvTabSet1->tabs(), QStringList{QStringLiteral("Electrique")});
+    QCOMPARE(controls().AdvTabSet1->tabIndex(), 0);
 }
 
 void TestFrmMain::outcomes_data() {
@@ -291,23 +307,27 @@ void TestFrmMain::outcomes_data() {
     QTest::addColumn<QColor>("captionColour");
     QTest::addColumn<QColor>("arrows");
 
-    QTest::newRow("1 Vrms into Vpp") << int(UnitVrms) << int(UnitVpp) << 4 << D("1") << D("2.8284")
-                                     << Aqua << Converted << Lime << Lime;
-    QTest::newRow("1 Vrms into dBu") << int(UnitVrms) << int(UnitDbu) << 4 << D("1") << D("2.2185")
-                                     << Aqua << Converted << Lime << Lime;
+    QTest::newRow("1 Vrms into Vpp")
+        << int(UnitVrms) << int(UnitVpp) << 4 << QStringLiteral("1") << QStringLiteral("2.8284")
+        << Aqua << Converted << Lime << Lime;
+    QTest::newRow("1 Vrms into dBu")
+        << int(UnitVrms) << int(UnitDbu) << 4 << QStringLiteral("1") << QStringLiteral("2.2185")
+        << Aqua << Converted << Lime << Lime;
     QTest::newRow("0 Vrms into dBm 50 fails")
-        << int(UnitVrms) << int(UnitDbm50) << 4 << D("0") << NoNumber << Red << ConvertedWithError
-        << Red << Red;
-    QTest::newRow("dBuV has no chain") << int(UnitDbuv50) << int(UnitVrms) << 4 << D("1")
-                                       << NoNumber << Aqua << NotConverted << Silver << Lime;
+        << int(UnitVrms) << int(UnitDbm50) << 4 << QStringLiteral("0") << NoNumber << Red
+        << ConvertedWithError << Red << Red;
+    QTest::newRow("dBuV has no chain")
+        << int(UnitDbuv50) << int(UnitVrms) << 4 << QStringLiteral("1") << NoNumber << Aqua
+        << NotConverted << Silver << Lime;
     QTest::newRow("equal units at the target's decimals")
-        << int(UnitDbu) << int(UnitDbu) << 2 << D("1.5") << D("1.50") << Aqua << Converted << Lime
-        << Lime;
-    QTest::newRow("no decimals: general text") << int(UnitGain) << int(UnitGain) << 0 << D("0.5")
-                                               << D("0.5") << Aqua << Converted << Lime << Lime;
+        << int(UnitDbu) << int(UnitDbu) << 2 << QStringLiteral("1.5") << QStringLiteral("1.50")
+        << Aqua << Converted << Lime << Lime;
+    QTest::newRow("no decimals: general text")
+        << int(UnitGain) << int(UnitGain) << 0 << QStringLiteral("0.5") << QStringLiteral("0.5")
+        << Aqua << Converted << Lime << Lime;
     QTest::newRow("no decimals: scientific below 1E-4")
-        << int(UnitVrms) << int(UnitW600) << 0 << D("0.1") << D("1.66666666666667E-5") << Aqua
-        << Converted << Lime << Lime;
+        << int(UnitVrms) << int(UnitW600) << 0 << QStringLiteral("0.1")
+        << QStringLiteral("1.66666666666667E-5") << Aqua << Converted << Lime << Lime;
 }
 
 void TestFrmMain::outcomes() {
@@ -320,21 +340,26 @@ void TestFrmMain::outcomes() {
     QFETCH(QString, caption);
     QFETCH(QColor, captionColour);
     QFETCH(QColor, arrows);
+    // The rows spell numbers with a point; this run writes them with its own separator.
+    typed = D(typed);
+    if (shown != NoNumber) {
+        shown = D(shown);
+    }
 
     selectUnits(unit1, unit2);
-    setDecimals(form_->seEdValue2Precision, decimals2);
-    typeInto(form_->edValue1, typed);
+    setDecimals(controls().seEdValue2Precision, decimals2);
+    typeInto(controls().edValue1, typed);
 
-    QCOMPARE(form_->edValue1->text(), typed);
-    QCOMPARE(form_->edValue2->text(), shown);
-    QCOMPARE(form_->edValue2->fontColor(), textColour);
-    QCOMPARE(form_->edValue2->labelCaption(), caption);
-    QCOMPARE(form_->edValue2->labelColor(), captionColour);
-    QCOMPARE(form_->edValue1->labelCaption(), ToConvert);
-    QCOMPARE(form_->edValue1->labelColor(), Silver);
-    QCOMPARE(form_->edValue1->color(), Black);
-    QCOMPARE(form_->edValue2->color(), Black);
-    for (const ArrowIndicator* arrow : {form_->VrArrow1, form_->VrArrow2}) {
+    QCOMPARE(controls().edValue1->text(), typed);
+    QCOMPARE(controls().edValue2->text(), shown);
+    QCOMPARE(controls().edValue2->fontColor(), textColour);
+    QCOMPARE(controls().edValue2->labelCaption(), caption);
+    QCOMPARE(controls().edValue2->labelColor(), captionColour);
+    QCOMPARE(controls().edValue1->labelCaption(), ToConvert);
+    QCOMPARE(controls().edValue1->labelColor(), Silver);
+    QCOMPARE(controls().edValue1->color(), Black);
+    QCOMPARE(controls().edValue2->color(), Black);
+    for (const ArrowIndicator* arrow : {controls().VrArrow1, controls().VrArrow2}) {
         QCOMPARE(arrow->paletteHigh(), arrows);
         QCOMPARE(arrow->direction(), ArrowIndicator::pdRight);
     }
@@ -347,50 +372,50 @@ void TestFrmMain::outcomes() {
 
 void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("1"));
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
-    QTest::keyClicks(form_->edValue1, D(".5"));
-    QCOMPARE(form_->edValue2->text(), D("4.2426"));
-    QTest::keyClick(form_->edValue1, Qt::Key_Backspace);
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+    typeInto(controls().edValue1, D("1"));
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
+    QTest::keyClicks(controls().edValue1, D(".5"));
+    QCOMPARE(controls().edValue2->text(), D("4.2426"));
+    QTest::keyClick(controls().edValue1, Qt::Key_Backspace);
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
     QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
 
     // Emptied: the target keeps its text and colours; the left number is recorded as 0.
-    form_->edValue1->selectAll();
-    QTest::keyClick(form_->edValue1, Qt::Key_Backspace);
-    QCOMPARE(form_->edValue1->text(), QString());
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
-    QCOMPARE(form_->edValue2->labelCaption(), Converted);
+    controls().edValue1->selectAll();
+    QTest::keyClick(controls().edValue1, Qt::Key_Backspace);
+    QCOMPARE(controls().edValue1->text(), QString());
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
+    QCOMPARE(controls().edValue2->labelCaption(), Converted);
     QCOMPARE(form_->UserPrefs.PrefValue1, 0.0);
 }
 
 void TestFrmMain::minusToggles() {
     selectUnits(UnitVrms, UnitVrms);
-    typeInto(form_->edValue1, D("12.5"));
-    form_->edValue1->setCursorPosition(2);
-    QTest::keyClick(form_->edValue1, '-');
-    QCOMPARE(form_->edValue1->text(), D("-12.5"));
-    QCOMPARE(form_->edValue2->text(), D("-12.5000"));
+    typeInto(controls().edValue1, D("12.5"));
+    controls().edValue1->setCursorPosition(2);
+    QTest::keyClick(controls().edValue1, '-');
+    QCOMPARE(controls().edValue1->text(), D("-12.5"));
+    QCOMPARE(controls().edValue2->text(), D("-12.5000"));
     QCOMPARE(form_->UserPrefs.PrefValue1, -12.5);
-    QTest::keyClick(form_->edValue1, '-');
-    QCOMPARE(form_->edValue1->text(), D("12.5"));
-    QCOMPARE(form_->edValue2->text(), D("12.5000"));
+    QTest::keyClick(controls().edValue1, '-');
+    QCOMPARE(controls().edValue1->text(), D("12.5"));
+    QCOMPARE(controls().edValue2->text(), D("12.5000"));
     QCOMPARE(form_->UserPrefs.PrefValue1, 12.5);
 }
 
 void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("1"));
-    RealSpinEdit* field = form_->edValue1;
+    typeInto(controls().edValue1, D("1"));
+    RealSpinEdit* field = controls().edValue1;
     field->selectAll();
 
     // A letter that no menu takes: refused with a beep, the number stays whole and selected.
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy fieldRefused(field, &platform::SpinLineEdit::keyRefused);
     QTest::keyClick(field, Qt::Key_Z, Qt::AltModifier);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 1);
+    QCOMPARE(fieldRefused.count(), 1);
     QCOMPARE(field->text(), D("1"));
     QCOMPARE(field->selectedText(), D("1"));
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
 
     // The menus' own letters still open them from the field, and the field is left untouched.
     auto* file = form_->findChild<QMenu*>(QStringLiteral("Fichier1"));
@@ -402,12 +427,14 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
     QCOMPARE(field->text(), D("1"));
 
     // The same in a decimals spinner.
-    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    IntSpinEdit* spinner = controls().seEdValue1Precision;
     QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
     QVERIFY(spinner->hasFocus());
+    const QSignalSpy spinnerRefused(spinner, &platform::SpinLineEdit::keyRefused);
     QTest::keyClick(spinner, Qt::Key_Z, Qt::AltModifier);
     QCOMPARE(spinner->text(), QStringLiteral("4"));
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, 2);
+    QCOMPARE(spinnerRefused.count(), 1);
+    QCOMPARE(fieldRefused.count(), 1);
     auto* help = form_->findChild<QMenu*>(QStringLiteral("Aide1"));
     QVERIFY(help != nullptr);
     QTest::keyClick(spinner, Qt::Key_A, Qt::AltModifier);
@@ -421,8 +448,8 @@ void TestFrmMain::altLettersOpenMenusOrAreRefused() {
 // was never left, so it is neither re-formatted nor entered again, and typing goes on where it was.
 void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("12"));
-    RealSpinEdit* field = form_->edValue1;
+    typeInto(controls().edValue1, D("12"));
+    RealSpinEdit* field = controls().edValue1;
     int entries = 0;
     connect(field, &RealSpinEdit::entered, this, [&] { ++entries; });
     QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
@@ -439,19 +466,19 @@ void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
     // Going from the menu bar to the other field leaves this one first, as a direct move does.
     // What edValue1 shows when edValue2's entry handler starts.
     QStringList seen;
-    disconnect(form_->edValue2, &RealSpinEdit::entered, form_.get(), nullptr);
-    connect(form_->edValue2, &RealSpinEdit::entered, this, [&] {
+    disconnect(controls().edValue2, &RealSpinEdit::entered, form_.get(), nullptr);
+    connect(controls().edValue2, &RealSpinEdit::entered, this, [&] {
         seen << field->text();
-        form_->edValue1Enter(form_->edValue2);
+        form_->edValue1Enter(controls().edValue2);
     });
     QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
-    QTest::mouseClick(form_->edValue2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QVERIFY(form_->edValue2->hasFocus());
+    QTest::mouseClick(controls().edValue2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(controls().edValue2->hasFocus());
     QCOMPARE(seen, QStringList{D("123.0000")});
-    QCOMPARE(Tag(form_->edValue2), 1);
+    QCOMPARE(Tag(controls().edValue2), 1);
 
     // A decimals spinner keeps a typed number out of range until it is really left.
-    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    IntSpinEdit* spinner = controls().seEdValue1Precision;
     QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
     spinner->selectAll();
     QTest::keyClicks(spinner, QStringLiteral("25"));
@@ -465,24 +492,24 @@ void TestFrmMain::theMenuBarDoesNotLeaveTheField() {
 
 void TestFrmMain::enteringTheTargetMakesItTheSource() {
     selectUnits(UnitVrms, UnitVpp);
-    setDecimals(form_->seEdValue2Precision, 1);
-    typeInto(form_->edValue1, D("1"));
-    QCOMPARE(form_->edValue2->text(), D("2.8"));
+    setDecimals(controls().seEdValue2Precision, 1);
+    typeInto(controls().edValue1, D("1"));
+    QCOMPARE(controls().edValue2->text(), D("2.8"));
 
     // Tab from the left field into the right one: the left one re-formats first, then the right
     // one's 2,8 becomes the source and comes back converted.
-    QVERIFY(form_->edValue1->hasFocus());
-    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QVERIFY(form_->edValue2->hasFocus());
-    QCOMPARE(Tag(form_->edValue1), 0);
-    QCOMPARE(Tag(form_->edValue2), 1);
-    QCOMPARE(form_->edValue2->text(), D("2.8"));
-    QCOMPARE(form_->edValue1->text(), D("0.9899"));
-    QCOMPARE(form_->edValue1->labelCaption(), Converted);
-    QCOMPARE(form_->edValue1->labelColor(), Lime);
-    QCOMPARE(form_->edValue2->labelCaption(), ToConvert);
-    QCOMPARE(form_->edValue2->labelColor(), Silver);
-    for (const ArrowIndicator* arrow : {form_->VrArrow1, form_->VrArrow2}) {
+    QVERIFY(controls().edValue1->hasFocus());
+    QTest::keyClick(controls().edValue1, Qt::Key_Tab);
+    QVERIFY(controls().edValue2->hasFocus());
+    QCOMPARE(Tag(controls().edValue1), 0);
+    QCOMPARE(Tag(controls().edValue2), 1);
+    QCOMPARE(controls().edValue2->text(), D("2.8"));
+    QCOMPARE(controls().edValue1->text(), D("0.9899"));
+    QCOMPARE(controls().edValue1->labelCaption(), Converted);
+    QCOMPARE(controls().edValue1->labelColor(), Lime);
+    QCOMPARE(controls().edValue2->labelCaption(), ToConvert);
+    QCOMPARE(controls().edValue2->labelColor(), Silver);
+    for (const ArrowIndicator* arrow : {controls().VrArrow1, controls().VrArrow2}) {
         QCOMPARE(arrow->direction(), ArrowIndicator::pdLeft);
         QCOMPARE(arrow->paletteHigh(), Lime);
     }
@@ -491,107 +518,108 @@ void TestFrmMain::enteringTheTargetMakesItTheSource() {
              numtext::ParseReal(D("0.9899").toStdString(), form_->NumberFormat()).value());
 
     // Typing on side 2: each keystroke's result on side 1 is recorded.
-    QTest::keyClicks(form_->edValue2, QStringLiteral("2"));
-    QCOMPARE(form_->edValue2->text(), QStringLiteral("2"));
-    QCOMPARE(form_->edValue1->text(), D("0.7071"));
+    QTest::keyClicks(controls().edValue2, QStringLiteral("2"));
+    QCOMPARE(controls().edValue2->text(), QStringLiteral("2"));
+    QCOMPARE(controls().edValue1->text(), D("0.7071"));
     QCOMPARE(form_->UserPrefs.PrefValue1,
              numtext::ParseReal(D("0.7071").toStdString(), form_->NumberFormat()).value());
     // So does a unit chosen for side 1 while side 2 is the source.
-    QTest::mouseClick(form_->lstUnits1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      form_->lstUnits1->visualItemRect(form_->lstUnits1->item(UnitVp)).center());
-    QCOMPARE(form_->edValue1->text(), D("1.0000"));
+    QTest::mouseClick(
+        controls().lstUnits1->viewport(), Qt::LeftButton, Qt::NoModifier,
+        controls().lstUnits1->visualItemRect(controls().lstUnits1->item(UnitVp)).center());
+    QCOMPARE(controls().edValue1->text(), D("1.0000"));
     QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
-    QCOMPARE(Tag(form_->edValue2), 1);
-    form_->edValue2->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(Tag(controls().edValue2), 1);
+    controls().edValue2->setFocus(Qt::MouseFocusReason);
 
     // Back to the left side: its number converts into the right side again.
-    QTest::keyClick(form_->edValue2, Qt::Key_Backtab);
-    QVERIFY(form_->edValue1->hasFocus());
-    QCOMPARE(Tag(form_->edValue1), 1);
-    QCOMPARE(form_->edValue2->text(), D("2.0"));
-    QCOMPARE(form_->VrArrow1->direction(), ArrowIndicator::pdRight);
-    QCOMPARE(form_->VrArrow2->direction(), ArrowIndicator::pdRight);
+    QTest::keyClick(controls().edValue2, Qt::Key_Backtab);
+    QVERIFY(controls().edValue1->hasFocus());
+    QCOMPARE(Tag(controls().edValue1), 1);
+    QCOMPARE(controls().edValue2->text(), D("2.0"));
+    QCOMPARE(controls().VrArrow1->direction(), ArrowIndicator::pdRight);
+    QCOMPARE(controls().VrArrow2->direction(), ArrowIndicator::pdRight);
 }
 
 void TestFrmMain::enteringANotConvertedTargetLosesTheFormerSource() {
     selectUnits(UnitDbuv50, UnitVrms);
-    typeInto(form_->edValue1, D("3"));
-    QCOMPARE(form_->edValue2->text(), NoNumber);
-    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QCOMPARE(Tag(form_->edValue2), 1);
-    QCOMPARE(form_->edValue1->text(), NoNumber);
-    QCOMPARE(form_->edValue1->labelCaption(), NotConverted);
+    typeInto(controls().edValue1, D("3"));
+    QCOMPARE(controls().edValue2->text(), NoNumber);
+    QTest::keyClick(controls().edValue1, Qt::Key_Tab);
+    QCOMPARE(Tag(controls().edValue2), 1);
+    QCOMPARE(controls().edValue1->text(), NoNumber);
+    QCOMPARE(controls().edValue1->labelCaption(), NotConverted);
     // Leaving the field that showed "-.--" writes its number, 0, at its decimals.
-    QTest::keyClick(form_->edValue2, Qt::Key_Tab);
-    QVERIFY(form_->lstUnits1->hasFocus());
-    QCOMPARE(form_->edValue2->text(), D("0.0000"));
-    QCOMPARE(Tag(form_->edValue2), 1);
+    QTest::keyClick(controls().edValue2, Qt::Key_Tab);
+    QVERIFY(controls().lstUnits1->hasFocus());
+    QCOMPARE(controls().edValue2->text(), D("0.0000"));
+    QCOMPARE(Tag(controls().edValue2), 1);
 }
 
 void TestFrmMain::failedTargetEnteredAndLeftKeepsRedText() {
     selectUnits(UnitVrms, UnitDbm50);
-    typeInto(form_->edValue1, D("0"));
-    QCOMPARE(form_->edValue2->text(), NoNumber);
-    QCOMPARE(form_->edValue2->fontColor(), Red);
+    typeInto(controls().edValue1, D("0"));
+    QCOMPARE(controls().edValue2->text(), NoNumber);
+    QCOMPARE(controls().edValue2->fontColor(), Red);
 
-    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QCOMPARE(Tag(form_->edValue2), 1);
+    QTest::keyClick(controls().edValue1, Qt::Key_Tab);
+    QCOMPARE(Tag(controls().edValue2), 1);
     // 0 dBm into 50 ohms back on side 1.
-    QCOMPARE(form_->edValue1->text(), D("0.2236"));
-    QCOMPARE(form_->edValue1->fontColor(), Aqua);
+    QCOMPARE(controls().edValue1->text(), D("0.2236"));
+    QCOMPARE(controls().edValue1->fontColor(), Aqua);
 
     // On to a list: the field takes back the red it had when it was entered.
-    QTest::keyClick(form_->edValue2, Qt::Key_Tab);
-    QVERIFY(form_->lstUnits1->hasFocus());
-    QCOMPARE(form_->edValue2->text(), D("0.0000"));
-    QCOMPARE(form_->edValue2->fontColor(), Red);
-    QCOMPARE(form_->edValue2->color(), Black);
-    QCOMPARE(Tag(form_->edValue2), 1);
+    QTest::keyClick(controls().edValue2, Qt::Key_Tab);
+    QVERIFY(controls().lstUnits1->hasFocus());
+    QCOMPARE(controls().edValue2->text(), D("0.0000"));
+    QCOMPARE(controls().edValue2->fontColor(), Red);
+    QCOMPARE(controls().edValue2->color(), Black);
+    QCOMPARE(Tag(controls().edValue2), 1);
 }
 
 void TestFrmMain::leavingReformatsTheSource() {
     selectUnits(UnitVrms, UnitVrms);
-    typeInto(form_->edValue1, D("1.5"));
-    QTest::keyClick(form_->edValue1, Qt::Key_Tab);
-    QTest::keyClick(form_->edValue2, Qt::Key_Tab);
-    QVERIFY(form_->lstUnits1->hasFocus());
-    QCOMPARE(form_->edValue1->text(), D("1.5000"));
-    QCOMPARE(form_->edValue2->text(), D("1.5000"));
+    typeInto(controls().edValue1, D("1.5"));
+    QTest::keyClick(controls().edValue1, Qt::Key_Tab);
+    QTest::keyClick(controls().edValue2, Qt::Key_Tab);
+    QVERIFY(controls().lstUnits1->hasFocus());
+    QCOMPARE(controls().edValue1->text(), D("1.5000"));
+    QCOMPARE(controls().edValue2->text(), D("1.5000"));
 }
 
 void TestFrmMain::loweringSourceDecimalsRoundsTheSource() {
     selectUnits(UnitVrms, UnitVrms);
-    setDecimals(form_->seEdValue2Precision, 6);
-    typeInto(form_->edValue1, D("1.2345"));
-    QCOMPARE(form_->edValue2->text(), D("1.234500"));
+    setDecimals(controls().seEdValue2Precision, 6);
+    typeInto(controls().edValue1, D("1.2345"));
+    QCOMPARE(controls().edValue2->text(), D("1.234500"));
 
-    setDecimals(form_->seEdValue1Precision, 1);
-    QCOMPARE(form_->edValue1->text(), D("1.2"));
-    QCOMPARE(form_->edValue2->text(), D("1.200000"));
+    setDecimals(controls().seEdValue1Precision, 1);
+    QCOMPARE(controls().edValue1->text(), D("1.2"));
+    QCOMPARE(controls().edValue2->text(), D("1.200000"));
     QCOMPARE(form_->UserPrefs.PrefValue1, 1.2);
     QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), 1);
-    QCOMPARE(form_->edValue1->precision(), 1);
-    QCOMPARE(Tag(form_->edValue1), 1);
+    QCOMPARE(controls().edValue1->precision(), 1);
+    QCOMPARE(Tag(controls().edValue1), 1);
 }
 
 void TestFrmMain::targetDecimalsRewriteTheResult() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("1"));
-    setDecimals(form_->seEdValue2Precision, 2);
-    QCOMPARE(form_->edValue2->text(), D("2.83"));
+    typeInto(controls().edValue1, D("1"));
+    setDecimals(controls().seEdValue2Precision, 2);
+    QCOMPARE(controls().edValue2->text(), D("2.83"));
     QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), 2);
     // At no decimals 2,8 re-formats to the same text: nothing recalculates until the next event.
-    setDecimals(form_->seEdValue2Precision, 0);
-    QCOMPARE(form_->edValue2->text(), D("2.8"));
-    typeInto(form_->edValue1, D("1"));
-    QCOMPARE(form_->edValue2->text(), D("2.82842712474619"));
+    setDecimals(controls().seEdValue2Precision, 0);
+    QCOMPARE(controls().edValue2->text(), D("2.8"));
+    typeInto(controls().edValue1, D("1"));
+    QCOMPARE(controls().edValue2->text(), D("2.82842712474619"));
 
     // A target showing "-.--" goes through 0 and gets "-.--" back.
     selectUnits(UnitVrms, UnitDbm50);
-    typeInto(form_->edValue1, D("0"));
-    setDecimals(form_->seEdValue2Precision, 3);
-    QCOMPARE(form_->edValue2->text(), NoNumber);
-    QCOMPARE(form_->edValue2->fontColor(), Red);
+    typeInto(controls().edValue1, D("0"));
+    setDecimals(controls().seEdValue2Precision, 3);
+    QCOMPARE(controls().edValue2->text(), NoNumber);
+    QCOMPARE(controls().edValue2->fontColor(), Red);
 }
 
 void TestFrmMain::spinnerKeys_data() {
@@ -608,72 +636,72 @@ void TestFrmMain::spinnerKeys() {
     QFETCH(int, start);
     QFETCH(int, key);
     QFETCH(int, expected);
-    setDecimals(form_->seEdValue1Precision, start);
-    QTest::keyClick(form_->seEdValue1Precision, Qt::Key(key));
-    QCOMPARE(form_->seEdValue1Precision->value(), expected);
+    setDecimals(controls().seEdValue1Precision, start);
+    QTest::keyClick(controls().seEdValue1Precision, Qt::Key(key));
+    QCOMPARE(controls().seEdValue1Precision->value(), expected);
     QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), expected);
-    QCOMPARE(form_->edValue1->precision(), expected);
+    QCOMPARE(controls().edValue1->precision(), expected);
 }
 
 void TestFrmMain::spinnerTypedOutOfRangeIsBroughtBackOnLeaving() {
-    IntSpinEdit* spinner = form_->seEdValue1Precision;
+    IntSpinEdit* spinner = controls().seEdValue1Precision;
     QTest::mouseClick(spinner, Qt::LeftButton, Qt::NoModifier, QPoint(5, spinner->height() / 2));
     QVERIFY(spinner->hasFocus());
     spinner->selectAll();
     QTest::keyClicks(spinner, QStringLiteral("25"));
     QCOMPARE(spinner->text(), QStringLiteral("25"));
     QTest::keyClick(spinner, Qt::Key_Tab);
-    QVERIFY(form_->seEdValue2Precision->hasFocus());
+    QVERIFY(controls().seEdValue2Precision->hasFocus());
     QCOMPARE(spinner->text(), QStringLiteral("10"));
     QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), 10);
-    QCOMPARE(form_->edValue1->precision(), 10);
-    QCOMPARE(form_->edValue1->text(), D("1.0000000000"));
+    QCOMPARE(controls().edValue1->precision(), 10);
+    QCOMPARE(controls().edValue1->text(), D("1.0000000000"));
 }
 
 void TestFrmMain::downButtonOfTheOtherFieldFocusesFirstThenSteps() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("1"));
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+    typeInto(controls().edValue1, D("1"));
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
 
     // The lower half of the 15-pixel buttons at the right edge of side 2.
-    RealSpinEdit* field = form_->edValue2;
+    RealSpinEdit* field = controls().edValue2;
     ClickAt(field, QPoint(field->width() - 7, field->height() * 3 / 4));
     QVERIFY(field->hasFocus());
     QCOMPARE(Tag(field), 1);
     // Entered first (2,8284 became the source), then stepped down to 1,8284.
     QCOMPARE(field->text(), D("1.8284"));
-    QCOMPARE(form_->edValue1->text(), D("0.6464"));
-    QCOMPARE(form_->VrArrow1->direction(), ArrowIndicator::pdLeft);
+    QCOMPARE(controls().edValue1->text(), D("0.6464"));
+    QCOMPARE(controls().VrArrow1->direction(), ArrowIndicator::pdLeft);
 }
 
 void TestFrmMain::unitChosenWithMouseAndKeyboard() {
-    typeInto(form_->edValue1, D("1"));
+    typeInto(controls().edValue1, D("1"));
     selectUnits(UnitVrms, UnitDbv);
-    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("dBV (réf. 1 V)"));
-    QCOMPARE(form_->edValue2->text(), D("0.0000"));
+    QCOMPARE(controls().lblUnit2->text(), QStringLiteral("dBV (réf. 1 V)"));
+    QCOMPARE(controls().edValue2->text(), D("0.0000"));
     QCOMPARE(int(form_->UserPrefs.PrefValue2Index), int(UnitDbv));
     // The list has the focus now: Up picks dBu.
-    QVERIFY(form_->lstUnits2->hasFocus());
-    QTest::keyClick(form_->lstUnits2, Qt::Key_Up);
-    QCOMPARE(form_->lstUnits2->itemIndex(), int(UnitDbu));
-    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("dBu (réf. 775 mV)"));
-    QCOMPARE(form_->edValue2->text(), D("2.2185"));
+    QVERIFY(controls().lstUnits2->hasFocus());
+    QTest::keyClick(controls().lstUnits2, Qt::Key_Up);
+    QCOMPARE(controls().lstUnits2->itemIndex(), int(UnitDbu));
+    QCOMPARE(controls().lblUnit2->text(), QStringLiteral("dBu (réf. 775 mV)"));
+    QCOMPARE(controls().edValue2->text(), D("2.2185"));
     QCOMPARE(int(form_->UserPrefs.PrefValue2Index), int(UnitDbu));
     // The source side stays the left one.
-    QCOMPARE(Tag(form_->edValue1), 1);
+    QCOMPARE(Tag(controls().edValue1), 1);
     // A unit chosen on the source side changes how the source number is read.
-    QTest::keyClick(form_->lstUnits2, Qt::Key_Backtab);
-    QVERIFY(form_->lstUnits1->hasFocus());
-    QTest::keyClick(form_->lstUnits1, Qt::Key_Down);
-    QCOMPARE(form_->lstUnits1->itemIndex(), int(UnitVpp));
-    QCOMPARE(form_->lblUnit1->text(), QStringLiteral("Vcac (Vpp)"));
-    QCOMPARE(form_->edValue2->text(), D("-6.8124"));
+    QTest::keyClick(controls().lstUnits2, Qt::Key_Backtab);
+    QVERIFY(controls().lstUnits1->hasFocus());
+    QTest::keyClick(controls().lstUnits1, Qt::Key_Down);
+    QCOMPARE(controls().lstUnits1->itemIndex(), int(UnitVpp));
+    QCOMPARE(controls().lblUnit1->text(), QStringLiteral("Vcac (Vpp)"));
+    QCOMPARE(controls().edValue2->text(), D("-6.8124"));
 }
 
 void TestFrmMain::theUserCannotEmptyAUnitList() {
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, D("1"));
-    ListBox* list = form_->lstUnits2;
+    typeInto(controls().edValue1, D("1"));
+    ListBox* list = controls().lstUnits2;
     const QRect row = list->visualItemRect(list->item(UnitVpp));
     const QPoint belowTheRows(row.center().x(), list->viewport()->height() - 3);
     QVERIFY(list->indexAt(belowTheRows) == QModelIndex());
@@ -687,8 +715,8 @@ void TestFrmMain::theUserCannotEmptyAUnitList() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, belowTheRows);
     QCOMPARE(list->itemIndex(), int(UnitVpp));
     QCOMPARE(clicks, 0);
-    QCOMPARE(form_->lblUnit2->text(), QStringLiteral("Vcac (Vpp)"));
-    QCOMPARE(form_->edValue2->text(), D("2.8284"));
+    QCOMPARE(controls().lblUnit2->text(), QStringLiteral("Vcac (Vpp)"));
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
 
     // Moving the selection still raises the click.
     QTest::keyClick(list, Qt::Key_Down);
@@ -704,41 +732,42 @@ void TestFrmMain::selectionOutsideTheCatalogueShowsNoShortName_data() {
 
 void TestFrmMain::selectionOutsideTheCatalogueShowsNoShortName() {
     QFETCH(int, index);
-    typeInto(form_->edValue1, D("1"));
-    form_->lstUnits1->setItemIndex(index);
-    form_->lstUnits1Click(form_->lstUnits1);
-    QCOMPARE(form_->lstUnits1->itemIndex(), -1);
-    QCOMPARE(form_->lblUnit1->text(), QString());
+    typeInto(controls().edValue1, D("1"));
+    controls().lstUnits1->setItemIndex(index);
+    form_->lstUnits1Click(controls().lstUnits1);
+    QCOMPARE(controls().lstUnits1->itemIndex(), -1);
+    QCOMPARE(controls().lblUnit1->text(), QString());
     QCOMPARE(int(form_->UserPrefs.PrefValue1Index), 255);
     // Nothing to convert from: not converted.
-    QCOMPARE(form_->edValue2->text(), NoNumber);
-    QCOMPARE(form_->edValue2->labelCaption(), NotConverted);
-    QCOMPARE(form_->edValue2->labelColor(), Silver);
+    QCOMPARE(controls().edValue2->text(), NoNumber);
+    QCOMPARE(controls().edValue2->labelCaption(), NotConverted);
+    QCOMPARE(controls().edValue2->labelColor(), Silver);
 }
 
 void TestFrmMain::tabOrder() {
-    const QList<QWidget*> order = {form_->edValue1,
-                                   form_->edValue2,
-                                   form_->lstUnits1,
-                                   form_->lstUnits2,
-                                   form_->seEdValue1Precision,
-                                   form_->seEdValue2Precision,
-                                   form_->edValue1};
-    QVERIFY(form_->edValue1->hasFocus());
+    const QList<QWidget*> order = {controls().edValue1,
+                                   controls().edValue2,
+                                   controls().lstUnits1,
+                                   controls().lstUnits2,
+                                   controls().seEdValue1Precision,
+                                   controls().seEdValue2Precision,
+                                   controls().edValue1};
+    QVERIFY(controls().edValue1->hasFocus());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[i]);
     }
     for (QWidget* passive : std::initializer_list<QWidget*>{
-             form_->AdvTabSet1, form_->VrArrow1, form_->VrArrow2, form_->lblUnit1, form_->Label1}) {
+             controls().AdvTabSet1, controls().VrArrow1, controls().VrArrow2, controls().lblUnit1,
+             controls().Label1}) {
         QCOMPARE(passive->focusPolicy(), Qt::NoFocus);
     }
     // Clicking the tab strip changes nothing.
-    const QString before = form_->edValue2->text();
-    QTest::mouseClick(form_->AdvTabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
-    QVERIFY(form_->edValue1->hasFocus());
-    QCOMPARE(form_->edValue2->text(), before);
-    QCOMPARE(form_->AdvTabSet1->tabIndex(), 0);
+    const QString before = controls().edValue2->text();
+    QTest::mouseClick(controls().AdvTabSet1, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    QVERIFY(controls().edValue1->hasFocus());
+    QCOMPARE(controls().edValue2->text(), before);
+    QCOMPARE(controls().AdvTabSet1->tabIndex(), 0);
 }
 
 void TestFrmMain::localeChangeTakesEffectOnTheNextWrite() {
@@ -749,16 +778,16 @@ void TestFrmMain::localeChangeTakesEffectOnTheNextWrite() {
     format.ThousandSeparator = system;
     form_->SetNumberFormat(format);
     selectUnits(UnitVrms, UnitVpp);
-    typeInto(form_->edValue1, QStringLiteral("1"));
-    QCOMPARE(form_->edValue2->text(),
+    typeInto(controls().edValue1, QStringLiteral("1"));
+    QCOMPARE(controls().edValue2->text(),
              QStringLiteral("2") + QChar(static_cast<char16_t>(other)) + QStringLiteral("8284"));
 
     // The system announces changed settings: the next write uses the user's own again.
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     QCOMPARE(form_->NumberFormat().DecimalSeparator, system);
-    QTest::keyClicks(form_->edValue1, QStringLiteral("0"));
-    QCOMPARE(form_->edValue2->text(),
+    QTest::keyClicks(controls().edValue1, QStringLiteral("0"));
+    QCOMPARE(controls().edValue2->text(),
              QStringLiteral("28") + QChar(static_cast<char16_t>(system)) + QStringLiteral("2843"));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/prefsfile/IniFile.h"
 #include "platform/system/Application.h"
 #include "support/GuiTestFixture.h"
+#include "support/MainWindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,10 @@ private:
     QString userIniFileName_;
     numtext::NumberFormat format_;
     std::unique_ptr<TfmMain> form_;
+    // The window's controls, found by their names.
+    guitest::MainWindowControls controls() const {
+        return guitest::MainWindowControls(form_.get());
+    }
     std::vector<Report> reports_;
 };
 
@@ -142,12 +147,12 @@ void TestUserPrefs::startWindow() {
 
 void TestUserPrefs::firstRunShowsDefaultsAndCloseBoxCreatesTheFile() {
     startWindow();
-    QCOMPARE(form_->seEdValue1Precision->text(), QStringLiteral("4"));
-    QCOMPARE(form_->seEdValue2Precision->text(), QStringLiteral("4"));
-    QCOMPARE(form_->lstUnits1->itemIndex(), 0);
-    QCOMPARE(form_->lstUnits2->itemIndex(), 0);
-    QCOMPARE(form_->edValue1->text(), QStringLiteral("1.0000"));
-    QVERIFY(form_->edValue1->hasFocus());
+    QCOMPARE(controls().seEdValue1Precision->text(), QStringLiteral("4"));
+    QCOMPARE(controls().seEdValue2Precision->text(), QStringLiteral("4"));
+    QCOMPARE(controls().lstUnits1->itemIndex(), 0);
+    QCOMPARE(controls().lstUnits2->itemIndex(), 0);
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("1.0000"));
+    QVERIFY(controls().edValue1->hasFocus());
     QVERIFY(!QFile::exists(ini())); // reading created nothing
 
     // The window system's close, as the title bar's close box or its keyboard shortcut asks.
@@ -214,15 +219,15 @@ void TestUserPrefs::storedEntries() {
     startWindow();
 
     // The panel shows what the record holds.
-    QCOMPARE(form_->edValue1->text(), value1);
-    QCOMPARE(form_->seEdValue1Precision->value(), decimals1);
-    QCOMPARE(form_->seEdValue2Precision->value(), decimals2);
-    QCOMPARE(form_->edValue1->precision(), decimals1);
-    QCOMPARE(form_->edValue2->precision(), decimals2);
-    QCOMPARE(form_->lstUnits1->itemIndex(), unit1);
-    QCOMPARE(form_->lstUnits2->itemIndex(), unit2);
-    QCOMPARE(form_->lblUnit1->text(), QString::fromUtf8(uConv::UnitShortNames[unit1]));
-    QCOMPARE(form_->lblUnit2->text(), QString::fromUtf8(uConv::UnitShortNames[unit2]));
+    QCOMPARE(controls().edValue1->text(), value1);
+    QCOMPARE(controls().seEdValue1Precision->value(), decimals1);
+    QCOMPARE(controls().seEdValue2Precision->value(), decimals2);
+    QCOMPARE(controls().edValue1->precision(), decimals1);
+    QCOMPARE(controls().edValue2->precision(), decimals2);
+    QCOMPARE(controls().lstUnits1->itemIndex(), unit1);
+    QCOMPARE(controls().lstUnits2->itemIndex(), unit2);
+    QCOMPARE(controls().lblUnit1->text(), QString::fromUtf8(uConv::UnitShortNames[unit1]));
+    QCOMPARE(controls().lblUnit2->text(), QString::fromUtf8(uConv::UnitShortNames[unit2]));
     QCOMPARE(form_->UserPrefs.PrefValue1, prefValue1);
     QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), decimals1);
     QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), decimals2);
@@ -256,7 +261,7 @@ void TestUserPrefs::laterSaveReplacesValuesInPlaceAndKeepsOtherLines() {
                     "y=1\r\n");
     format_.DecimalSeparator = U',';
     startWindow();
-    QCOMPARE(form_->edValue1->text(), QStringLiteral("2,5000"));
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("2,5000"));
     QVERIFY(form_->close());
     QCOMPARE(ReadAll(ini()), QByteArray("; mes réglages\r\n"
                                         "[Fenetre]\r\n"
@@ -278,10 +283,10 @@ void TestUserPrefs::laterSaveReplacesValuesInPlaceAndKeepsOtherLines() {
 void TestUserPrefs::menuCloseSavesTheChangedPanel() {
     startWindow();
     // The panel's handlers keep the record current as the user changes the controls.
-    form_->seEdValue2Precision->setValue(7);
-    form_->lstUnits2->setItemIndex(uConv::UnitDbu);
-    form_->lstUnits1Click(form_->lstUnits2);
-    form_->edValue1->writeText(QStringLiteral("0.25"));
+    controls().seEdValue2Precision->setValue(7);
+    controls().lstUnits2->setItemIndex(uConv::UnitDbu);
+    form_->lstUnits1Click(controls().lstUnits2);
+    controls().edValue1->writeText(QStringLiteral("0.25"));
 
     QVERIFY(form_->CloseWindow());
     QVERIFY(!form_->isVisible());
@@ -296,9 +301,9 @@ void TestUserPrefs::readOnlyFileStaysUnchangedAndWindowClosesSilently() {
     // No write permission for anyone: read-only even for root, who runs many test machines.
     QVERIFY(QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     startWindow();
-    QCOMPARE(form_->seEdValue1Precision->value(), 2);
-    QCOMPARE(form_->lstUnits1->itemIndex(), 5);
-    form_->seEdValue1Precision->setValue(3);
+    QCOMPARE(controls().seEdValue1Precision->value(), 2);
+    QCOMPARE(controls().lstUnits1->itemIndex(), 5);
+    controls().seEdValue1Precision->setValue(3);
 
     QVERIFY(form_->windowHandle()->close());
     QVERIFY(!form_->isVisible());
@@ -314,7 +319,7 @@ void TestUserPrefs::unwritableFolderClosesSilently() {
     form_ = makeWindow();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QCOMPARE(form_->edValue1->text(), QStringLiteral("1.0000"));
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("1.0000"));
 
     QVERIFY(form_->windowHandle()->close());
     QVERIFY(!form_->isVisible());
@@ -360,14 +365,14 @@ void TestUserPrefs::installedProgramKeepsTheFileInTheUsersFolder() {
     QCOMPARE(form_->IniFileName, userIniFileName_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->seEdValue2Precision->setValue(7);
+    controls().seEdValue2Precision->setValue(7);
     QVERIFY(form_->close());
     QCOMPARE(ReadAll(userIniFileName_),
              QByteArray("[UserPrefs]\nWriteTest=1\nValue1precision=4\nValue2precision=7\n"
                         "Value1Index=0\nValue2Index=0\nValue1=1\n"));
 
     form_ = makeWindow();
-    QCOMPARE(form_->seEdValue2Precision->value(), 7);
+    QCOMPARE(controls().seEdValue2Precision->value(), 7);
     form_.reset();
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
     QVERIFY(reports_.empty());

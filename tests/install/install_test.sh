@@ -103,12 +103,14 @@ staged)
     # The staged tool runs from where it was put.
     [ "$("$root/bin/voltaris-cli" 1 vrms dbu)" = "2.21848749616356" ] || fail "voltaris-cli 1 vrms dbu"
     "$root/bin/voltaris-cli" --version | grep -q '^voltaris-cli ' || fail "voltaris-cli --version"
-    # The completion offers options, then unit keys for DE and VERS.
+    # The completion offers options, then unit keys for DE and VERS (the window's, then the
+    # calculator's), and usual parameters after an "@".
     completions="$(bash -c 'source "$1"
         complete() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _voltaris_cli; echo "${COMPREPLY[*]}"; }
-        complete voltaris-cli --js; complete voltaris-cli -3 db; complete voltaris-cli 1 vrms W' \
+        complete voltaris-cli --js; complete voltaris-cli -3 db; complete voltaris-cli 1 vrms W
+        complete voltaris-cli 1 dbfs@' \
         _ "$root/share/bash-completion/completions/voltaris-cli")"
-    [ "$completions" = $'--json\ndbm50 dbm600 dbu dbv dbuv50 dbuv75 dbvoltage dbpower\nw4 w8 w50 w600' ] ||
+    [ "$completions" = $'--json\ndbm50 dbm600 dbu dbv dbuv50 dbuv75 dbvoltage dbpower dbmv dbuv dbfs@ dbm dbw\nw4 w8 w50 w600 w\ndbfs@18 dbfs@20 dbfs@24' ] ||
         fail "complétion : $completions"
     ;;
 

@@ -12,7 +12,7 @@ Action::Action(QObject* parent) : QAction(parent) {
     connect(this, &QAction::triggered, this, [this] { Execute(); });
 }
 
-void Action::setHint(const QString& hint) {
+void Action::SetHint(const QString& hint) {
     setStatusTip(hint);
     setToolTip(hint);
 }
@@ -44,9 +44,9 @@ Action* ActionList::Add(const QString& name, const QString& caption, const QStri
                         Action::ExecuteHandler handler) {
     auto* action = new Action(this);
     action->setObjectName(name);
-    action->setCaption(caption);
-    action->setHint(hint);
-    action->setOnExecute(std::move(handler));
+    action->SetCaption(caption);
+    action->SetHint(hint);
+    action->SetOnExecute(std::move(handler));
     actions_.append(action);
     return action;
 }

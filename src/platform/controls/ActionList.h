@@ -23,16 +23,16 @@ public:
     explicit Action(QObject* parent = nullptr);
 
     QString Caption() const { return text(); }
-    void setCaption(const QString& caption) { setText(caption); }
+    void SetCaption(const QString& caption) { setText(caption); }
     QString Hint() const { return statusTip(); }
-    void setHint(const QString& hint);
+    void SetHint(const QString& hint);
 
     const ExecuteHandler& OnExecute() const { return onExecute_; }
-    void setOnExecute(ExecuteHandler handler) { onExecute_ = std::move(handler); }
+    void SetOnExecute(ExecuteHandler handler) { onExecute_ = std::move(handler); }
 
     // Disable the action when an update finds that nothing handles it. Set on every new action.
     bool DisableIfNoHandler() const { return disableIfNoHandler_; }
-    void setDisableIfNoHandler(bool on) { disableIfNoHandler_ = on; }
+    void SetDisableIfNoHandler(bool on) { disableIfNoHandler_ = on; }
 
     // Nothing else in the program claims to handle an action, so an update comes down to one
     // rule: an enabled action with DisableIfNoHandler and no execute handler becomes disabled.

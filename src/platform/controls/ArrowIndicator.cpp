@@ -212,7 +212,7 @@ void ArrowIndicator::draw(QPainter& painter) const {
     painter.translate(topLeft);
     painter.setTransform(Turn(direction_), true);
     const QColor fill = active_ ? high_ : low_;
-    const QColor layers[] = {QColor(128, 128, 128), QColor(0, 0, 0), fill};
+    const QColor layers[] = {clGrey, clBlack, fill};
     for (int inset = 0; inset < 3; ++inset) {
         painter.setBrush(layers[inset]);
         painter.drawPolygon(RightArrow(inset));

@@ -32,7 +32,7 @@ void GradientFill::setEndColor(const QColor& color) {
     update();
 }
 
-QColor GradientFill::BandColor(const QColor& start, const QColor& end, int y, int height) {
+QColor GradientFill::bandColor(const QColor& start, const QColor& end, int y, int height) {
     if (height <= 0) {
         return start;
     }
@@ -46,7 +46,7 @@ void GradientFill::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     const int h = height();
     for (int y = std::max(dirty.top(), 0); y <= std::min(dirty.bottom(), h - 1); ++y) {
-        painter.fillRect(QRect(0, y, width(), 1), BandColor(start_, end_, y, h));
+        painter.fillRect(QRect(0, y, width(), 1), bandColor(start_, end_, y, h));
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // The colour of band `y` (0 at the top) in a fill `height` pixels high: each component moves
     // from start to end by (end - start) * y / height, the quotient truncated towards zero, so the
     // bottom band stops one step short of the end colour.
-    static QColor BandColor(const QColor& start, const QColor& end, int y, int height);
+    static QColor bandColor(const QColor& start, const QColor& end, int y, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,7 +4,6 @@
 
 #include "engine/numtext.h"
 #include "platform/controls/Look.h"
-#include "platform/system/WarningBeep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +84,7 @@ bool IntSpinEdit::filterCharacter(char32_t typed) {
         return true; // unsigned: swallowed without a sound
     }
     if (typed < U'0' || typed > U'9') {
-        WarningBeep();
+        refuseKey();
         return true;
     }
     return false;

@@ -52,27 +52,27 @@ MenuStyler::MenuStyler(QObject* owner) : QProxyStyle(QStringLiteral("Fusion")) {
     setParent(owner);
 }
 
-void MenuStyler::Apply(QMenuBar* bar) {
+void MenuStyler::apply(QMenuBar* bar) {
     bar->setStyle(this);
     bar->setFont(QApplication::font("QMenuBar"));
     for (QAction* action : bar->actions()) {
         if (QMenu* menu = action->menu()) {
-            Apply(menu);
+            apply(menu);
         }
     }
 }
 
-void MenuStyler::Apply(QMenu* menu) {
+void MenuStyler::apply(QMenu* menu) {
     menu->setStyle(this);
     menu->setFont(QApplication::font("QMenu"));
     for (QAction* action : menu->actions()) {
         if (QMenu* submenu = action->menu()) {
-            Apply(submenu);
+            apply(submenu);
         }
     }
 }
 
-void MenuStyler::DrawDropDownBackground(QPainter* painter, const QRect& rect,
+void MenuStyler::drawDropDownBackground(QPainter* painter, const QRect& rect,
                                         const QRect& menuRect) const {
     painter->fillRect(rect, colours_.dropDown);
     const QRect strip(menuRect.left() + DropDownBorderWidth, menuRect.top(), StripWidth,
@@ -90,7 +90,7 @@ void MenuStyler::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         FillVertical(painter, option->rect, option->rect, colours_.barFrom, colours_.barTo);
         return;
     case PE_PanelMenu:
-        DrawDropDownBackground(painter, option->rect, option->rect);
+        drawDropDownBackground(painter, option->rect, option->rect);
         return;
     case PE_FrameMenu:
         Border(painter, option->rect, colours_.dropDownBorder);
@@ -133,7 +133,7 @@ void MenuStyler::drawControl(ControlElement element, const QStyleOption* option,
         return;
     }
     case CE_MenuEmptyArea:
-        DrawDropDownBackground(painter, option->rect,
+        drawDropDownBackground(painter, option->rect,
                                item != nullptr ? item->menuRect : option->rect);
         return;
     case CE_MenuItem: {
@@ -141,7 +141,7 @@ void MenuStyler::drawControl(ControlElement element, const QStyleOption* option,
             break;
         }
         const QRect menuRect = item->menuRect.isValid() ? item->menuRect : item->rect;
-        DrawDropDownBackground(painter, item->rect, menuRect);
+        drawDropDownBackground(painter, item->rect, menuRect);
         const int textLeft = menuRect.left() + DropDownBorderWidth + StripWidth + TextGap;
         if (item->menuItemType == QStyleOptionMenuItem::Separator) {
             const int y = item->rect.center().y();

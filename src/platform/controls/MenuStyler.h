@@ -3,6 +3,8 @@
 // (gradients, borders, a strip along the left of each drop-down) that do not follow the theme.
 #pragma once
 
+#include "platform/controls/Look.h"
+
 #include <QColor>
 #include <QProxyStyle>
 
@@ -25,7 +27,7 @@ public:
         QColor openFrom{227, 239, 255}, openTo{147, 181, 231}, openBorder{0, 45, 150};
         QColor dropDown{246, 246, 246};
         QColor stripFrom{227, 239, 255}, stripTo{135, 173, 228};
-        QColor selected{255, 238, 194}, selectedBorder{0, 0, 128};
+        QColor selected{255, 238, 194}, selectedBorder{clNavy};
         QColor separator{106, 140, 203};
         QColor dropDownBorder{0, 45, 150};
     };
@@ -39,7 +41,7 @@ public:
 
     // Styles the bar and every drop-down menu reachable from it, as they are now. The styler must
     // outlive them; parent it to the bar or the window.
-    void Apply(QMenuBar* bar);
+    void apply(QMenuBar* bar);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -54,8 +56,8 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 
 private:
-    void Apply(QMenu* menu);
-    void DrawDropDownBackground(QPainter* painter, const QRect& rect, const QRect& menuRect) const;
+    void apply(QMenu* menu);
+    void drawDropDownBackground(QPainter* painter, const QRect& rect, const QRect& menuRect) const;
 
     Colours colours_;
 };

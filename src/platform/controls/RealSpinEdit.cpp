@@ -4,7 +4,6 @@
 
 #include "core/uFieldNumber.h"
 #include "platform/controls/Look.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -183,7 +182,7 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     if (typed == U'+') {
         return true;
     }
-    WarningBeep();
+    refuseKey();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // rises one pixel per step, leaves through the top and comes in again from the bottom.
 #pragma once
 
+#include "platform/controls/Look.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QString>
@@ -61,7 +63,7 @@ private:
     void moveBlock(int position);
 
     QString text_;
-    QColor textColor_{Qt::black};
+    QColor textColor_{clBlack};
     QColor backgroundColor_{Qt::white};
     int interval_ = 100;
     std::optional<int> position_;

@@ -2,6 +2,8 @@
 // Stands for the pair of spin buttons at the right edge of a spin field.
 #include "platform/controls/SpinButtons.h"
 
+#include "platform/controls/Look.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -233,7 +235,7 @@ void SpinButtons::paintEvent(QPaintEvent* /*event*/) {
         if (down) {
             arrow.rect.translate(1, 1);
         }
-        arrow.palette.setColor(QPalette::ButtonText, Qt::black);
+        arrow.palette.setColor(QPalette::ButtonText, clBlack);
         style()->drawPrimitive(button == UpButton ? QStyle::PE_IndicatorArrowUp
                                                   : QStyle::PE_IndicatorArrowDown,
                                &arrow, &painter, this);

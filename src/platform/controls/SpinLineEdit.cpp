@@ -52,6 +52,11 @@ SpinLineEdit::SpinLineEdit(QWidget* parent, int ring, const QColor& fontColor)
     applyColours();
 }
 
+void SpinLineEdit::refuseKey() {
+    WarningBeep();
+    emit keyRefused();
+}
+
 void SpinLineEdit::takeFocus() {
     if (hasFocus()) {
         return;
@@ -159,7 +164,7 @@ void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
         case KeyKind::MenuLetter:
             // No menu took the letter (the menus' own come as shortcuts, before the key reaches
             // the field): it is refused like any other stray character.
-            WarningBeep();
+            refuseKey();
             return;
         case KeyKind::Typed:
             if (filterCharacter(typed.front())) {

@@ -54,6 +54,10 @@ public:
     // Every change of the text, by the user or the program, comes as QLineEdit::textChanged;
     // a QSignalBlocker keeps a program write quiet.
 
+signals:
+    // A typed key was refused with the warning beep (a key swallowed silently raises nothing).
+    void keyRefused();
+
 protected:
     // `ring` is the width of the border kept around the text and the spin buttons (where a focus
     // frame is drawn); `fontColor` is the text colour the field starts with.
@@ -76,6 +80,9 @@ protected:
     // the normal look brings back the text colour of before the focus.
     void showFocusColours(std::optional<QColor> background = std::nullopt);
     void showNormalColours(std::optional<QColor> background = std::nullopt);
+
+    // Refuses the key being typed: the warning beep, and keyRefused.
+    void refuseKey();
 
     // Whether the text is empty once leading and trailing blanks and control characters go.
     bool isTextBlank() const;

@@ -202,7 +202,7 @@ void TabStrip::paintEvent(QPaintEvent* /*event*/) {
         if (!canScroll) {
             arrow.state &= ~QStyle::State_Enabled;
         }
-        arrow.palette.setColor(QPalette::ButtonText, Qt::black);
+        arrow.palette.setColor(QPalette::ButtonText, clBlack);
         style()->drawPrimitive(half == 0 ? QStyle::PE_IndicatorArrowLeft
                                          : QStyle::PE_IndicatorArrowRight,
                                &arrow, &painter, this);

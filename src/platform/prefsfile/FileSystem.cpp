@@ -69,7 +69,7 @@ void RestoreOwner(const QString& fileName, const Owner& owner) {
     }
 }
 
-File File::OpenExisting(const QString& fileName, Access access) {
+File File::openExisting(const QString& fileName, Access access) {
     const QByteArray name = QFile::encodeName(fileName);
     const int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
     int fd = -1;

@@ -51,7 +51,7 @@ public:
     // Never creates a file: without creation, another user's file in a sticky folder opens even
     // where the system forbids creating there. Never waits for a named pipe's writer either; the
     // caller then sees through status() that it is no regular file.
-    static File OpenExisting(const QString& fileName, Access access);
+    static File openExisting(const QString& fileName, Access access);
 
     File() = default;
     File(File&& other) noexcept;

@@ -33,7 +33,7 @@ bool IsReadableKind(const fs::Status& status) {
 }
 
 std::optional<QByteArray> ReadBytes(const QString& fileName) {
-    const fs::File file = fs::File::OpenExisting(fileName, fs::File::Access::Read);
+    const fs::File file = fs::File::openExisting(fileName, fs::File::Access::Read);
     std::optional<fs::Status> status;
     if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
         return std::nullopt;
@@ -189,7 +189,7 @@ void IniFile::WriteInPlace(const QString& section, const QString& key, const QSt
     // the lock stays until this object goes, so that the rest of the same save follows at once.
     if (!inPlace_) {
         auto locked = std::make_unique<LockedFile>(
-            fs::File::OpenExisting(fileName_, fs::File::Access::ReadWrite));
+            fs::File::openExisting(fileName_, fs::File::Access::ReadWrite));
         const fs::File& file = locked->file;
         std::optional<fs::Status> status;
         if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status) ||

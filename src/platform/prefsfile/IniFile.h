@@ -31,7 +31,7 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    const QString& fileName() const { return fileName_; }
+    const QString& FileName() const { return fileName_; }
 
     // The value, cut at 2047 characters; `defaultValue` when the file cannot be read or the section
     // or the key is missing. A key present with an empty value reads as empty.

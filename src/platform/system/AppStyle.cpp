@@ -36,7 +36,7 @@ QIcon ExtensionArrow(bool rightToLeft) {
 
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
 
-void AppStyle::Install() {
+void AppStyle::install() {
     QApplication::setStyle(new AppStyle(QApplication::style()));
 }
 

@@ -18,7 +18,7 @@ public:
 
     // Wraps the application's current style and makes the result the application's style. Call it
     // once, after the application object is made and before any widget.
-    static void Install();
+    static void install();
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;

@@ -21,7 +21,7 @@ public:
     explicit ExeInfo(const QString& root = QStringLiteral(":/versioninfo"));
 
     // True when a translation table was found under the root.
-    bool hasInformation() const { return hasInformation_; }
+    bool HasInformation() const { return hasInformation_; }
 
     // The named string: NotRead without information, empty when the string block lacks it.
     QString String(const QString& name) const;

@@ -33,7 +33,7 @@ bool InstanceAlive = false;
 
 std::array<struct sigaction, CaughtSignals.size()> PreviousActions{};
 
-// The deadline's thread, once EndAtLatest() has started it, sleeps on the semaphore until the
+// The deadline's thread, once endAtLatest() has started it, sleeps on the semaphore until the
 // first signal; sem_post is one of the few calls a handler may make.
 sem_t DeadlineWake;
 bool DeadlineWakeMade = false;
@@ -93,7 +93,7 @@ void WaitForTheDeadline(std::chrono::milliseconds grace) {
 
 } // namespace
 
-void TerminationSignals::CatchFromNow() {
+void TerminationSignals::catchFromNow() {
     if (WriteFd != -1) {
         return;
     }
@@ -119,13 +119,13 @@ void TerminationSignals::CatchFromNow() {
     }
 }
 
-void TerminationSignals::EndAtLatest(std::chrono::milliseconds grace) {
+void TerminationSignals::endAtLatest(std::chrono::milliseconds grace) {
     if (DeadlineArmed) {
         return;
     }
-    CatchFromNow();
+    catchFromNow();
     DeadlineArmed = true;
-    // A signal that came since CatchFromNow() has already posted the semaphore: its deadline
+    // A signal that came since catchFromNow() has already posted the semaphore: its deadline
     // counts from here.
     std::thread(WaitForTheDeadline, grace).detach();
 }
@@ -134,7 +134,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (InstanceAlive) {
         throw std::logic_error("TerminationSignals: one instance at a time");
     }
-    CatchFromNow();
+    catchFromNow();
     InstanceAlive = true;
 }
 
@@ -192,7 +192,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 
 TerminationSignals::~TerminationSignals() = default;
 
-void TerminationSignals::EndAtLatest(std::chrono::milliseconds /*grace*/) {}
+void TerminationSignals::endAtLatest(std::chrono::milliseconds /*grace*/) {}
 
 void TerminationSignals::readPipe() {}
 

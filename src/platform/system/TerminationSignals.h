@@ -11,7 +11,7 @@ class QSocketNotifier;
 
 namespace platform {
 
-// The three signals are caught from CatchFromNow() (the first thing the program does) until the
+// The three signals are caught from catchFromNow() (the first thing the program does) until the
 // instance goes; the handler only writes the signal's number into a pipe. Nothing is emitted until
 // handOver(): a signal that came before is remembered, never lost to a receiver not yet connected.
 // One instance at a time.
@@ -21,16 +21,16 @@ class TerminationSignals : public QObject {
 public:
     // Installs the handlers and the pipe, without Qt: safe before the application object exists.
     // Calling it again changes nothing.
-    static void CatchFromNow();
+    static void catchFromNow();
 
     // From now on, the process ends at the latest `grace` after the first of the three signals,
     // by that signal's own default action, whatever the program is doing or waiting on then (a
     // start-up held by a session bus that never answers, a dialog's event loop, a save that
     // hangs): the event loop normally acts on the signal long before. A thread of its own waits
-    // for it; the handler only wakes it. Call it after CatchFromNow(), once.
-    static void EndAtLatest(std::chrono::milliseconds grace);
+    // for it; the handler only wakes it. Call it after catchFromNow(), once.
+    static void endAtLatest(std::chrono::milliseconds grace);
 
-    // Catches the signals, if CatchFromNow() has not done it yet.
+    // Catches the signals, if catchFromNow() has not done it yet.
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override; // puts the previous handlers back
 

@@ -6,17 +6,8 @@
 
 namespace platform {
 
-namespace {
-int beepCount = 0;
-}
-
 void WarningBeep() {
-    ++beepCount;
     QApplication::beep();
-}
-
-int WarningBeepCount() {
-    return beepCount;
 }
 
 } // namespace platform

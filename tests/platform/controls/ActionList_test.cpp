@@ -68,9 +68,9 @@ void TestActionList::update() {
     QFETCH(bool, enabledAfter);
     Action action;
     action.setEnabled(enabled);
-    action.setDisableIfNoHandler(disableIfNoHandler);
+    action.SetDisableIfNoHandler(disableIfNoHandler);
     if (handler) {
-        action.setOnExecute([](QObject*) {});
+        action.SetOnExecute([](QObject*) {});
     }
     action.Update();
     QCOMPARE(action.isEnabled(), enabledAfter);
@@ -103,7 +103,7 @@ void TestActionList::executeWithoutHandlerDisablesAndRunsNothing() {
 void TestActionList::disabledActionRunsNothing() {
     int runs = 0;
     Action action;
-    action.setOnExecute([&runs](QObject*) { ++runs; });
+    action.SetOnExecute([&runs](QObject*) { ++runs; });
     action.setEnabled(false);
     QVERIFY(!action.Execute());
     action.trigger();
@@ -112,7 +112,7 @@ void TestActionList::disabledActionRunsNothing() {
 
 void TestActionList::errorOfAHandlerGoesToTheStandardReport() {
     Action action;
-    action.setOnExecute([](QObject*) { throw std::runtime_error("Plus de m\xc3\xa9moire"); });
+    action.SetOnExecute([](QObject*) { throw std::runtime_error("Plus de m\xc3\xa9moire"); });
     QVERIFY(action.Execute());
     action.trigger();
     const QString report = platform::Application::Title() + QStringLiteral(":Plus de mémoire.");

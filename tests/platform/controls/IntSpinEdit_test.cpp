@@ -6,10 +6,10 @@
 #include "support/GuiTestFixture.h"
 
 #include "platform/controls/SpinButtons.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -136,10 +136,10 @@ void TestIntSpinEdit::keyFilter() {
     platform::IntSpinEdit spinner;
     spinner.setValue(4);
     spinner.setCursorPosition(1);
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&spinner, &platform::SpinLineEdit::keyRefused);
     QTest::keyClick(&spinner, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(spinner.text(), expected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     // Backspace passes.
     QTest::keyClick(&spinner, Qt::Key_Backspace);
     QCOMPARE(spinner.text(), expected.chopped(1));

@@ -168,11 +168,11 @@ void TestMainMenu::entriesFollowTheirActions() {
     QVERIFY(!w.item("Open1")->isEnabled());
     open->setEnabled(true);
     QVERIFY(w.item("Open1")->isEnabled());
-    open->setHint(QStringLiteral("Autre"));
+    open->SetHint(QStringLiteral("Autre"));
     QCOMPARE(w.item("Open1")->statusTip(), QStringLiteral("Autre"));
     // A new caption that starts with a letter taken further down hands out the menu's
     // accelerators again.
-    open->setCaption(QStringLiteral("Quand"));
+    open->SetCaption(QStringLiteral("Quand"));
     QCOMPARE(w.item("Open1")->text(), QStringLiteral("&Quand"));
     QCOMPARE(w.item("Quit1")->text(), QStringLiteral("Q&uitter"));
 }

@@ -48,7 +48,7 @@ struct StyledWindow {
         navy.setColor(QPalette::Window, QColor(0, 0, 128));
         navy.setColor(QPalette::WindowText, QColor(255, 0, 0));
         window.setPalette(navy);
-        styler->Apply(bar);
+        styler->apply(bar);
         window.resize(300, 200);
         window.show();
         window.activateWindow();

@@ -7,13 +7,13 @@
 
 #include "engine/numtext.h"
 #include "platform/controls/SpinButtons.h"
-#include "platform/system/WarningBeep.h"
 
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -192,7 +192,7 @@ void TestRealSpinEdit::keyFilter() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1());
 
@@ -200,7 +200,7 @@ void TestRealSpinEdit::keyFilter() {
     if (expectedCaret >= 0) {
         QCOMPARE(field.cursorPosition(), expectedCaret);
     }
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == text ? 0 : 1);
 }
 
@@ -242,13 +242,13 @@ void TestRealSpinEdit::modifiedKeys() {
     }
     int changes = 0;
     QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
-    const int beepsBefore = platform::WarningBeepCount();
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
 
     QTest::keyClick(&field, key.toLatin1(), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(field.text(), expected);
     QCOMPARE(field.selectedText() == field.text(), allSelected);
-    QCOMPARE(platform::WarningBeepCount() - beepsBefore, beeps ? 1 : 0);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
 }
 

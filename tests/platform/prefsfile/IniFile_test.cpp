@@ -308,7 +308,7 @@ TEST_F(IniFileTest, MissingOrUnreadableFileGivesDefaults) {
     EXPECT_EQ(missing.ReadString("S", "k", QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(missing.ReadInteger("S", "k", 4), 4);
     EXPECT_EQ(missing.ReadFloat("S", "k", 1.0, {}), 1.0);
-    EXPECT_FALSE(QFileInfo::exists(missing.fileName())); // reading creates nothing
+    EXPECT_FALSE(QFileInfo::exists(missing.FileName())); // reading creates nothing
 
     const IniFile folder(dir_.path());
     EXPECT_EQ(folder.ReadInteger("S", "k", 7), 7);

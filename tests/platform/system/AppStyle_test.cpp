@@ -38,7 +38,7 @@ private slots:
     // First, while nothing in this process has read a picture yet.
     void menuBarLoadsNoImagePlugin() {
         QPointer<QStyle> wrapped = QApplication::style();
-        platform::AppStyle::Install();
+        platform::AppStyle::install();
         QVERIFY(qobject_cast<platform::AppStyle*>(QApplication::style()) != nullptr);
         QVERIFY(!wrapped.isNull());
 

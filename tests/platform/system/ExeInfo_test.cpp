@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExeInfoAccessors, NameTheirStrings) {
     const platform::ExeInfo info(QStringLiteral(":/exeinfo/full"));
-    EXPECT_TRUE(info.hasInformation());
+    EXPECT_TRUE(info.HasInformation());
     EXPECT_EQ(info.FileVersion(), QStringLiteral("3.1.4.1"));
     EXPECT_EQ(info.LegalCopyright(), QString::fromUtf8("Copyright \xC2\xA9 Essai"));
     EXPECT_EQ(info.Comments(), QStringLiteral("Freeware"));
@@ -53,7 +53,7 @@ TEST(ExeInfoAccessors, NameTheirStrings) {
 
 TEST(ExeInfoAccessors, BuildWithoutInformation) {
     const platform::ExeInfo info;
-    EXPECT_FALSE(info.hasInformation());
+    EXPECT_FALSE(info.HasInformation());
     EXPECT_EQ(info.FileVersion(), QStringLiteral("Updated at run-time"));
     EXPECT_EQ(info.LegalCopyright(), QStringLiteral("Updated at run-time"));
     EXPECT_EQ(info.Comments(), QStringLiteral("Updated at run-time"));

@@ -54,7 +54,7 @@ void TestTerminationSignals::burstGivesOneNotice() {
 // a window is built) and nothing is emitted into the void; the hand-over gives the signal to its
 // caller, and later ones come as usual.
 void TestTerminationSignals::signalBeforeHandOverIsRememberedNotEmitted() {
-    platform::TerminationSignals::CatchFromNow();
+    platform::TerminationSignals::catchFromNow();
     QCOMPARE(::raise(SIGINT), 0);
     platform::TerminationSignals notices;
     QSignalSpy spy(&notices, &platform::TerminationSignals::received);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(VersionInfo, LinkedIntoTheExecutable) {
     const platform::ExeInfo info;
-    ASSERT_TRUE(info.hasInformation());
+    ASSERT_TRUE(info.HasInformation());
     EXPECT_EQ(info.FileVersion(), QString::fromUtf8(VoltarisVersion));
     EXPECT_EQ(info.FileVersion(), QStringLiteral("2.0.0.0"));
     EXPECT_EQ(info.LegalCopyright(), QString::fromUtf8(VoltarisCopyright));
