@@ -3,8 +3,9 @@
 # on a private virtual display: from process start to the window mapped, and to the window drawn
 # whole (what a user first sees). Goal: at most 1.3 times the floor for both time and memory. A
 # third program, the empty window with one line of text, shows what starting the font system costs
-# by itself. The comparable calculators that Debian packages (SpeedCrunch, galculator,
-# qalculate-gtk) are timed in the same turns when they are installed; absent ones are skipped.
+# by itself. Comparable calculators (SpeedCrunch, galculator, qalculate-gtk) are timed in the same
+# turns when they are installed; each is optional (nothing here installs them, and not every Debian
+# release ships all three): an absent one is named and skipped.
 # BASELINE=path/to/another/voltaris times a second build beside this one (before and after a
 # change, in one run). Usage: bench/startup.sh [RUNS]. Installs xvfb and the xcb headers when
 # missing, and brings the four programs up to date first.
@@ -38,6 +39,8 @@ fi
 for peer in speedcrunch galculator qalculate-gtk; do
     if command -v "$peer" >/dev/null; then
         timed+=("$(command -v "$peer")")
+    else
+        echo "$peer absent : non mesuré" >&2
     fi
 done
 # The peers keep their settings under the home folder: a fresh one, so that every run is a first

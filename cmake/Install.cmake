@@ -108,11 +108,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows' fonts are drawn with their metric-compatible Liberation stand-ins; Qt's own texts
-# (the fields' right-click menu, standard buttons) are in French through its translations.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+# The windows' fonts are drawn with their metric-compatible Liberation stand-ins.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # "Lisez-moi" opens the read-me through xdg-open when it is there, in a window of its own if not.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Qt's own texts (the fields' right-click menu, standard buttons) are in French through its
+# translations, 13 MB of every language; without them the program starts all the same, with those
+# texts in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Per generator: the archive installs the portable component alone, in one top folder.

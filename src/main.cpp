@@ -2,6 +2,8 @@
 // The program block: the application, the regional number settings, the main window, the loop.
 #include "gui/frmMain.h"
 #include "gui/uAppIcon.h"
+#include "gui/uCommandLine.h"
+#include "gui/uMisc.h"
 #include "gui/uProgramEnd.h"
 #include "platform/controls/FontSubstitutes.h"
 #include "platform/system/AppStyle.h"
@@ -13,7 +15,46 @@
 #include <chrono>
 #include <memory>
 
+namespace {
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// --help and --version: answered without a window and without reading or writing the
+// preferences, with or without a display.
+int Answer(uCommandLine::StartRequest request, int argc, char* argv[]) {
+    if (request == uCommandLine::StartRequest::Version) {
+        uCommandLine::WriteOut(1, uCommandLine::VersionText());
+        return 0;
+    }
+    // The application object of no platform, for the executable's path.
+    const QCoreApplication application(argc, argv);
+    const uMisc::AppPaths paths = uMisc::PathsFromExe(QCoreApplication::applicationFilePath());
+    uCommandLine::WriteOut(
+        1, uCommandLine::HelpText(uMisc::PrefsFileName(paths, uMisc::UserIniFileName()),
+                                  uMisc::ReadmeFileName(paths.AppPath)));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    const QStringList arguments = Arguments(argc, argv);
+    if (const auto request = uCommandLine::ReadStartRequest(arguments);
+        request != uCommandLine::StartRequest::Window) {
+        return Answer(request, argc, argv);
+    }
+    if (!uCommandLine::DisplayNamed(
+            arguments, [](const char* name) { return QString::fromLocal8Bit(qgetenv(name)); })) {
+        uCommandLine::WriteOut(2, uCommandLine::NoDisplayText());
+        return 1;
+    }
+
     // From the first instruction on, an end-of-program signal is remembered rather than killing the
     // program with nothing saved; it is acted on once the window exists (below).
     platform::TerminationSignals::catchFromNow();
@@ -27,7 +68,10 @@ int main(int argc, char* argv[]) {
     // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
     // which would cost a call over the session bus while the window is built.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // A display named but not there ends the program in the same words.
+    auto noDisplay = std::make_unique<uCommandLine::NoDisplayGuard>();
     platform::Application application(argc, argv);
+    noDisplay.reset();
     // Without the translation the program starts all the same, with Qt's texts in English.
     platform::InstallQtFrench();
     // The installed desktop entry's id, by which a desktop matches the window with its menu entry

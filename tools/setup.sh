@@ -30,10 +30,10 @@ VOLTARIS_CI_PACKAGES=(
     clang g++-mingw-w64-x86-64-posix
 )
 
-# The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang-14
-# only recommends.
+# The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang
+# only recommends; libclang-rt-dev is those of the default clang, whatever its version.
 VOLTARIS_FUZZ_PACKAGES=(
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
 )
 
 voltaris_missing_packages() {

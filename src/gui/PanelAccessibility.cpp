@@ -26,6 +26,13 @@ void SetDescription(QWidget* widget, const QString& description) {
     }
 }
 
+// "Unité choisie, côté gauche : Veff (Vrms)": a label's name replaces its text for assistive
+// tools, so it carries the unit shown (a name holds the visible text of its control).
+QString UnitLabelName(const QLabel* unit, const QString& side) {
+    const QString name = QStringLiteral("Unité choisie, ") + side;
+    return unit->text().isEmpty() ? name : name + QStringLiteral(" : ") + unit->text();
+}
+
 // "Valeur à convertir, Veff (Vrms)": what the field holds and in which unit.
 QString FieldName(const platform::RealSpinEdit* field, const QLabel* unit) {
     return unit->text().isEmpty() ? field->labelCaption()
@@ -53,8 +60,6 @@ PanelAccessibility::PanelAccessibility(QObject* parent, const TPanelControls& co
     SetName(controls_.lstUnits2, QStringLiteral("Unité, ") + right);
     SetName(controls_.seEdValue1Precision, decimals + left);
     SetName(controls_.seEdValue2Precision, decimals + right);
-    SetName(controls_.lblUnit1, QStringLiteral("Unité choisie, ") + left);
-    SetName(controls_.lblUnit2, QStringLiteral("Unité choisie, ") + right);
     SetName(controls_.AdvTabSet1, QStringLiteral("Catégories d'unités"));
 
     // Every recalculation recolours the arrows, entering a field turns them, and a new unit is
@@ -82,6 +87,8 @@ void PanelAccessibility::Refresh() {
     pending_ = false;
     SetName(controls_.edValue1, FieldName(controls_.edValue1, controls_.lblUnit1));
     SetName(controls_.edValue2, FieldName(controls_.edValue2, controls_.lblUnit2));
+    SetName(controls_.lblUnit1, UnitLabelName(controls_.lblUnit1, QStringLiteral("côté gauche")));
+    SetName(controls_.lblUnit2, UnitLabelName(controls_.lblUnit2, QStringLiteral("côté droit")));
 
     const bool leftToRight = controls_.VrArrow1->direction() == platform::ArrowIndicator::pdRight;
     const QString direction = leftToRight ? QStringLiteral("conversion de gauche à droite")

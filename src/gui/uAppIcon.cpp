@@ -13,9 +13,11 @@
 
 namespace {
 
-// What the desktop is given for the window: a picture for each size it commonly shows, and the
-// large one to scale from.
-constexpr int WindowIconSizes[] = {16, 32, 48, 256};
+// What the desktop is given for the window: a picture for each size it commonly shows a window's
+// icon at (the title bar, the task bar, the window switcher). The 64- and 256-pixel pictures, which
+// would take three times as long to decode as these together, are not among them: a desktop that
+// shows a larger icon takes the installed one of the desktop entry (or scales the 48-pixel one).
+constexpr int WindowIconSizes[] = {16, 32, 48};
 // The about box shows the icon at 32 pixels, 64 on a screen of twice the density.
 constexpr int AllIconSizes[] = {16, 32, 48, 64, 256};
 
@@ -42,8 +44,13 @@ QIcon IconOf(const QList<QImage>& pictures) {
 
 } // namespace
 
+// Each picture is decoded when a size asks for it, the first time.
 QIcon AppIcon() {
-    return IconOf(DecodePictures(AllIconSizes));
+    QIcon icon;
+    for (const int size : AllIconSizes) {
+        icon.addFile(QStringLiteral(":/app/voltaris-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
 }
 
 AppIconAtFirstShow::AppIconAtFirstShow()

@@ -18,6 +18,7 @@
 #include <QtTest/qtestaccessible.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +94,7 @@ private slots:
     void tabStripListsItsTab();
     void conversionIsAnnouncedOnTheOtherSide();
     void enteringTheOtherSideTurnsTheArrows();
+    void unitLabelsNameTheirUnit();
     void spinButtonsArePressable();
 
 private:
@@ -167,9 +169,13 @@ void TestPanelAccessibility::namesRolesDescriptions_data() {
     QTest::newRow("tab strip") << "AdvTabSet1" << int(QAccessible::PageTabList)
                                << "Catégories d'unités"
                                << "";
+    // A label's name is all a screen reader reads of it: it holds the unit shown.
     QTest::newRow("left unit shown")
-        << "lblUnit1" << int(QAccessible::StaticText) << "Unité choisie, côté gauche"
-        << "";
+        << "lblUnit1" << int(QAccessible::StaticText)
+        << QStringLiteral("Unité choisie, côté gauche : ") + VrmsShort << "";
+    QTest::newRow("right unit shown")
+        << "lblUnit2" << int(QAccessible::StaticText)
+        << QStringLiteral("Unité choisie, côté droit : ") + VrmsShort << "";
 }
 
 void TestPanelAccessibility::namesRolesDescriptions() {
@@ -220,7 +226,8 @@ void TestPanelAccessibility::spinBoxValuesReadAndSet() {
     // once, as a click would give it.
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!form_->isActiveWindow());
     right->setCurrentValue(0.0);
     QTRY_VERIFY(controls().edValue2->hasFocus());
@@ -382,6 +389,30 @@ void TestPanelAccessibility::enteringTheOtherSideTurnsTheArrows() {
     QCOMPARE(Name(controls().edValue2), QStringLiteral("Valeur à convertir, ") + VrmsShort);
     QCOMPARE(Name(controls().edValue1),
              QStringLiteral("Valeur convertie (sans erreur), ") + VrmsShort);
+}
+
+// Choosing a unit renames the label under the field to the unit it now shows, and tells assistive
+// tools so; the name always holds the label's visible text.
+void TestPanelAccessibility::unitLabelsNameTheirUnit() {
+    if (qEnvironmentVariableIsSet("VOLTARIS_TEST_ACCESSIBILITY_BUS")) {
+        QVERIFY(QAccessible::isActive());
+    }
+    for (const auto& [list, label, side] :
+         {std::tuple{controls().lstUnits2, controls().lblUnit2, QStringLiteral("côté droit")},
+          std::tuple{controls().lstUnits1, controls().lblUnit1, QStringLiteral("côté gauche")}}) {
+        ClearEvents();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End); // the last unit, the gain
+        QCOMPARE(label->text(), QStringLiteral("Gain (rapport)"));
+        QTRY_COMPARE(Name(label), QStringLiteral("Unité choisie, %1 : Gain (rapport)").arg(side));
+        QVERIFY(Name(label).contains(label->text()));
+        QVERIFY(Announced(label, {QAccessible::NameChanged}));
+
+        ClearEvents();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTRY_COMPARE(Name(label), QStringLiteral("Unité choisie, %1 : ").arg(side) + VrmsShort);
+        QVERIFY(Announced(label, {QAccessible::NameChanged}));
+    }
 }
 
 // The spin buttons are two buttons named by what they do; pressing one through the accessibility

@@ -207,7 +207,8 @@ void TestFrmAbout::centredOnTheScreen() {
 
 void TestFrmAbout::fontsAndColours() {
     const TfmAbout box(nullptr, FullInfo);
-    QCOMPARE(box.font().family(), QStringLiteral("Arial"));
+    // "Arial" and "MS Sans Serif", asked for by the font that draws them.
+    QCOMPARE(box.font().family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(box.font().pixelSize(), 11);
 
     const std::pair<const char*, QColor> colours[] = {
@@ -223,19 +224,20 @@ void TestFrmAbout::fontsAndColours() {
     for (const auto& [name, colour] : colours) {
         const QLabel* label = Label(box, name);
         QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-        QCOMPARE(label->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(label->font().family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(label->font().pixelSize(), 11);
         QVERIFY(!label->font().bold());
         QVERIFY(!label->autoFillBackground());
     }
     QCOMPARE(Label(box, "Label2")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
-    QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->font().family(),
+             QStringLiteral("Liberation Sans"));
     QCOMPARE(guitest::AboutBoxControls(&box).RTFLabel1->font().pixelSize(), 24);
     QVERIFY(guitest::AboutBoxControls(&box).RTFLabel1->font().bold());
 
     QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->font().family(),
-             QStringLiteral("MS Sans Serif"));
+             QStringLiteral("Liberation Sans"));
     QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->font().pixelSize(), 11);
     QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->textColor(), QColor(0, 255, 255));
     QCOMPARE(guitest::AboutBoxControls(&box).JvScrollText1->backgroundColor(), QColor(0, 0, 255));

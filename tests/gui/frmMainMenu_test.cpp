@@ -237,8 +237,9 @@ void TestFrmMainMenu::helpIndexGreyedAndInert() {
         QVERIFY(item(name)->isEnabled());
     }
     // Neither a click nor its letter does anything.
-    QTest::mouseClick(help, Qt::LeftButton, {},
-                      help->actionGeometry(item("Indexdelaide1")).center());
+    const QPoint index = help->actionGeometry(item("Indexdelaide1")).center();
+    guitest::PointTo(help, index);
+    QTest::mouseClick(help, Qt::LeftButton, {}, index);
     QTest::keyClick(help, Qt::Key_I);
     QVERIFY(help->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -267,11 +268,13 @@ void TestFrmMainMenu::quitSavesAndClosesLikeTheCloseBox() {
         QTest::keyClick(menu("Fichier1"), Qt::Key_Q);
     } else if (how == QLatin1String("mouse")) {
         QMenu* file = menu("Fichier1");
-        QTest::mouseClick(controls().AdvMainMenu1, Qt::LeftButton, {},
-                          controls().AdvMainMenu1->actionGeometry(file->menuAction()).center());
+        const QPoint fichier = controls().AdvMainMenu1->actionGeometry(file->menuAction()).center();
+        guitest::PointTo(controls().AdvMainMenu1, fichier);
+        QTest::mouseClick(controls().AdvMainMenu1, Qt::LeftButton, {}, fichier);
         QTRY_VERIFY(file->isVisible());
-        QTest::mouseClick(file, Qt::LeftButton, {},
-                          file->actionGeometry(item("Quitter1")).center());
+        const QPoint quitter = file->actionGeometry(item("Quitter1")).center();
+        guitest::PointTo(file, quitter);
+        QTest::mouseClick(file, Qt::LeftButton, {}, quitter);
     } else {
         // What the window system does when the close box is clicked.
         form_->windowHandle()->close();

@@ -12,6 +12,7 @@
 #include "platform/controls/IntSpinEdit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/RealSpinEdit.h"
+#include "platform/controls/SpinButtons.h"
 #include "platform/controls/TabStrip.h"
 #include "platform/system/RegionalSettings.h"
 #include "support/GuiTestFixture.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using platform::ArrowIndicator;
@@ -44,8 +46,6 @@ const QColor Red(255, 0, 0);
 const QColor Lime(0, 255, 0);
 const QColor Aqua(0, 255, 255);
 const QColor Silver(192, 192, 192);
-const QColor Purple(128, 0, 128);
-const QColor Yellow(255, 255, 0);
 
 const QString ToConvert = QStringLiteral("Valeur à convertir");
 const QString Converted = QStringLiteral("Valeur convertie (sans erreur)");
@@ -96,6 +96,8 @@ private slots:
     void startState();
     void outcomes_data();
     void outcomes();
+    void wideResultsShowTheirLeadingDigits_data();
+    void wideResultsShowTheirLeadingDigits();
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
     void minusToggles();
     void altLettersOpenMenusOrAreRefused();
@@ -368,6 +370,73 @@ void TestFrmMain::outcomes() {
     QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), decimals2);
     QCOMPARE(form_->UserPrefs.PrefValue1,
              numtext::ParseReal(typed.toStdString(), form_->NumberFormat()).value());
+}
+
+// Results wider than the right field, as the conversions write them: the field, which does not
+// have the focus, shows their leading digits (drawn smaller, or cut with "…" at the smallest
+// size), never their tail alone, and its text stays the whole result.
+void TestFrmMain::wideResultsShowTheirLeadingDigits_data() {
+    QTest::addColumn<int>("unit1");
+    QTest::addColumn<int>("unit2");
+    QTest::addColumn<int>("decimals2");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("cut"); // with "…"
+
+    // clang-format off
+    QTest::newRow("1000 Vrms into Vpp, 10 decimals")
+        << int(UnitVrms) << int(UnitVpp) << 10 << "1000" << "2828.4271247462" << false;
+    QTest::newRow("0 decimals, 15 significant digits")
+        << int(UnitVpp) << int(UnitVrms) << 0 << "2.82842696" << "0.999999941753426" << false;
+    QTest::newRow("100000000 Vrms into Vpp, 10 decimals")
+        << int(UnitVrms) << int(UnitVpp) << 10 << "100000000" << "282842712.4746190000" << false;
+    // The minus typed last: it toggles the sign of what is there.
+    QTest::newRow("the widest text, 27 characters")
+        << int(UnitVrms) << int(UnitVpp) << 10 << "353553390593273-" << "-999999999999998.0000000000" << true;
+    // clang-format on
+}
+
+void TestFrmMain::wideResultsShowTheirLeadingDigits() {
+    QFETCH(int, unit1);
+    QFETCH(int, unit2);
+    QFETCH(int, decimals2);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QFETCH(bool, cut);
+    typed = D(typed);
+    result = D(result);
+
+    selectUnits(unit1, unit2);
+    setDecimals(controls().seEdValue1Precision, 10); // room for the typed decimals
+    setDecimals(controls().seEdValue2Precision, decimals2);
+    typeInto(controls().edValue1, typed);
+
+    RealSpinEdit* target = controls().edValue2;
+    QVERIFY(!target->hasFocus());
+    QCOMPARE(target->text(), result);
+    const QImage image = target->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(target->toolTip(), result);
+    const QString shown = target->shownText();
+    QVERIFY(target->shownPixelSize() < target->font().pixelSize());
+    QVERIFY(target->shownPixelSize() >= target->minimumPixelSize());
+    if (cut) {
+        QVERIFY2(shown.endsWith(u'…') && result.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(shown.size() > 16); // the sign and every digit of the integer part
+    } else {
+        QCOMPARE(shown, result);
+    }
+    // Drawn within the text area, at least 3 px right of the frame's column.
+    const int textEnd = target->width() - platform::SpinButtons::ButtonWidth - 1;
+    int first = textEnd;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < textEnd; ++x) {
+            if (image.pixelColor(x, y) != Black) {
+                first = std::min(first, x);
+            }
+        }
+    }
+    QVERIFY2(first >= RealSpinEdit::FittedLeftGap && first < textEnd,
+             qPrintable(QString::number(first)));
 }
 
 void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {

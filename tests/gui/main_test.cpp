@@ -252,6 +252,8 @@ private slots:
     void endsWithoutTheUser_data();
     void endsWithoutTheUser();
     void signalEndsAStartThatWaits();
+    void answersWithoutWindow_data();
+    void answersWithoutWindow();
 };
 
 void TestMain::signalClosesAndSaves_data() {
@@ -477,6 +479,90 @@ void TestMain::signalEndsAStartThatWaits() {
     QVERIFY2(copy.process.waitForFinished(20000), "still running");
     QCOMPARE(copy.process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(ReadAll(copy.ini), QByteArray("<none>"));
+}
+
+// --help and --version answer on standard output with or without a display; without one, the
+// window's start says so in one French line and ends with 1. None of them opens a window, touches
+// the preferences or dumps a core.
+void TestMain::answersWithoutWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display"); // "": none at all; else the QT_QPA_PLATFORM or DISPLAY
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // what standard output starts with
+    QTest::addColumn<QString>("err"); // what standard error starts with
+
+    const QString version = QStringLiteral("voltaris ") + QStringLiteral(VOLTARIS_VERSION) + u'\n';
+    const QString usage = QStringLiteral("Usage : voltaris [--help | --version]\n");
+    const QString noDisplay = QStringLiteral("voltaris : aucun affichage n'est disponible");
+    const QString offscreen = QStringLiteral("offscreen");
+    const QString noServer = QStringLiteral(":4987"); // an X display no server answers on
+    // clang-format off
+    QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << version << "";
+    QTest::newRow("-V, no display") << QStringList{"-V"} << "" << 0 << version << "";
+    QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0 << usage << "";
+    QTest::newRow("-h, no display") << QStringList{"-h"} << "" << 0 << usage << "";
+    QTest::newRow("after an ignored argument") << QStringList{"--verbose", "--help"} << "" << 0 << usage << "";
+    QTest::newRow("first option wins") << QStringList{"-V", "--help"} << "" << 0 << version << "";
+    QTest::newRow("no display") << QStringList{} << "" << 1 << "" << noDisplay;
+    QTest::newRow("no display, other arguments") << QStringList{"fichier.txt", "-x"} << "" << 1 << "" << noDisplay;
+    QTest::newRow("X display without a server") << QStringList{} << noServer << 1 << "" << noDisplay;
+    // clang-format on
+}
+
+void TestMain::answersWithoutWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString exe = dir.filePath(QStringLiteral("voltaris"));
+    QVERIFY(QFile::copy(Executable, exe));
+    {
+        QFile readme(dir.filePath(QStringLiteral("A_Lire.txt")));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    if (display.startsWith(u':')) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    } else if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display);
+    }
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(exe, arguments);
+    QVERIFY(process.waitForFinished(20000));
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString standardOut = QString::fromUtf8(process.readAllStandardOutput());
+    const QString standardErr = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? standardOut.isEmpty() : standardOut.startsWith(out),
+             qPrintable(standardOut));
+    if (err.isEmpty()) {
+        QCOMPARE(standardErr, QString());
+    } else {
+        // One line, and only that.
+        QVERIFY2(standardErr.startsWith(err), qPrintable(standardErr));
+        QCOMPARE(standardErr.count(u'\n'), 1);
+        QVERIFY(standardErr.endsWith(u'\n'));
+    }
+    if (out == QStringLiteral("Usage : voltaris [--help | --version]\n")) {
+        // Where this copy would keep its preferences and find its read-me.
+        QVERIFY(standardOut.contains(dir.filePath(QStringLiteral("voltaris.ini"))));
+        QVERIFY(standardOut.contains(dir.filePath(QStringLiteral("A_Lire.txt"))));
+        QVERIFY(standardOut.contains(QStringLiteral("man voltaris")));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("A_Lire.txt"), QStringLiteral("voltaris")}));
 }
 
 QTEST_GUILESS_MAIN(TestMain)

@@ -75,9 +75,15 @@ private slots:
         }
         window->show();
         QVERIFY(*iconAtShow);
-        QCOMPARE(QApplication::windowIcon().availableSizes().size(), 4);
-        QCOMPARE(window->windowIcon().availableSizes().size(), 4);
-        QCOMPARE(Picture(window->windowIcon().pixmap(256, 256)), Picture(AppIcon().pixmap(256)));
+        // The pictures of a window's icon, without the larger ones, which no window shows.
+        QCOMPARE(QApplication::windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        QCOMPARE(window->windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (const int size : {16, 32, 48}) {
+            QCOMPARE(Picture(window->windowIcon().pixmap(size, size)),
+                     Picture(AppIcon().pixmap(size)));
+        }
     }
 
     void onlyOnce() {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace guitest {
 
@@ -74,6 +75,17 @@ template <typename T> T* Find(const QObject* root, const char* name) {
                      __FILE__, __LINE__);
     }
     return control;
+}
+
+// Brings the pointer onto `point` of `widget` through the window system, gliding the last few
+// pixels as a hand does, as a user's pointer does before a click. A menu takes a click that no
+// movement came before for the end of the press that opened it, and closes (Qt 6.8).
+inline void PointTo(QWidget* widget, QPoint point) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint inWindow = widget->mapTo(widget->window(), point);
+    for (int left = 8; left >= 0; --left) {
+        QTest::mouseMove(window, inWindow - QPoint(left, 0));
+    }
 }
 
 // A folder of the test's own that stands for the program's folder: the main window started on

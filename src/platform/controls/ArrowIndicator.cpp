@@ -6,9 +6,11 @@
 #include <QAccessibleWidget>
 #include <QImage>
 #include <QImageReader>
+
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
+#include <iterator>
 
 #include <numbers>
 
@@ -29,14 +31,21 @@ QImage ReadGlyph(const QString& path) {
     return reader.read();
 }
 
+// Each direction's glyph is read the first time an arrow points that way: the window starts with
+// its arrows pointing right, and most runs never point them up or down.
 const QImage& Glyph(ArrowIndicator::Direction direction) {
-    static const QImage glyphs[] = {
-        ReadGlyph(QStringLiteral(":/arrows/arrow-left.png")),
-        ReadGlyph(QStringLiteral(":/arrows/arrow-right.png")),
-        ReadGlyph(QStringLiteral(":/arrows/arrow-up.png")),
-        ReadGlyph(QStringLiteral(":/arrows/arrow-down.png")),
+    static const QString paths[] = {
+        QStringLiteral(":/arrows/arrow-left.png"),
+        QStringLiteral(":/arrows/arrow-right.png"),
+        QStringLiteral(":/arrows/arrow-up.png"),
+        QStringLiteral(":/arrows/arrow-down.png"),
     };
-    return glyphs[direction];
+    static QImage glyphs[std::size(paths)];
+    QImage& glyph = glyphs[direction];
+    if (glyph.isNull()) {
+        glyph = ReadGlyph(paths[direction]);
+    }
+    return glyph;
 }
 
 // The right-pointing glyph as a shape, in the glyph's pixels (a 28 x 27 frame): a shaft 15 thick

@@ -4,10 +4,17 @@
 // weights.
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
-// Registers the substitutions with Qt; harmless to call again. The controls call it themselves
-// before they set their fonts.
+// The family that draws a font the windows name: the Liberation stand-in of a Windows name, any
+// other name as it is. The program's own fonts are asked for by it, so that fontconfig is never
+// asked for a name it does not have (each miss costs a full search for a substitute).
+QString DrawnFamily(const QString& family);
+
+// Registers the substitutions with Qt, for a font named by its Windows name all the same; harmless
+// to call again. The controls call it themselves before they set their fonts.
 void InstallFontSubstitutes();
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/uLook.h"
+#include "platform/controls/FontSubstitutes.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,8 +16,10 @@ inline QColor ToQColor(const uLook::Rgb& rgb) {
     return {rgb.red, rgb.green, rgb.blue};
 }
 
+// Asked for by the family that draws it (the Liberation stand-in of a Windows name).
 inline QFont ToQFont(const uLook::FontFace& face) {
-    QFont font(QString::fromLatin1(face.family.data(), static_cast<qsizetype>(face.family.size())));
+    QFont font(DrawnFamily(
+        QString::fromLatin1(face.family.data(), static_cast<qsizetype>(face.family.size()))));
     font.setPixelSize(face.pixelSize);
     font.setBold(face.bold);
     return font;

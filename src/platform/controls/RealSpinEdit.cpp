@@ -4,10 +4,18 @@
 
 #include "core/uFieldNumber.h"
 #include "platform/controls/Look.h"
+#include "platform/controls/TypedKey.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <cmath>
+#include <utility>
 
 #include <limits>
 
@@ -186,9 +194,109 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     return true;
 }
 
+// The keypad's decimal key types the regional decimal separator, whichever character the keyboard
+// map gives it ("." on most, "," on some): it is the one key a number is typed with on the keypad,
+// and under a comma locale its "." would be refused. The main keyboard's "." keeps its meaning.
+void RealSpinEdit::keyPressEvent(QKeyEvent* event) {
+    const bool decimalKey = event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma;
+    if (decimalKey && event->modifiers().testFlag(Qt::KeypadModifier) &&
+        CharacterKind(event->modifiers()) == KeyKind::Typed) {
+        filterCharacter(format_.DecimalSeparator);
+        return;
+    }
+    SpinLineEdit::keyPressEvent(event);
+}
+
+int RealSpinEdit::minimumPixelSize() const {
+    // Three fifths of the value font: 27 px gives 16.
+    return std::max(1, font().pixelSize() * 3 / 5);
+}
+
+// QLineEdit's own geometry: the contents rectangle less the text margins, less its 2-px
+// horizontal margin on each side.
+QRect RealSpinEdit::lineRect() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+}
+
+const RealSpinEdit::ShownText& RealSpinEdit::fitted() const {
+    const QString text = QLineEdit::text();
+    const QRect line = lineRect();
+    const QFont ownFont = font();
+    if (text == shown_.source && line.width() == shown_.lineWidth && ownFont == shown_.font) {
+        return shown_;
+    }
+    // The line edit's own test, so that a text it would draw whole is left to it, to the pixel.
+    const QFontMetricsF ownMetrics(ownFont);
+    const int widthUsed = qRound(ownMetrics.horizontalAdvance(text)) + 1 +
+                          std::max(0, qRound(-ownMetrics.minLeftBearing())) +
+                          std::max(0, qRound(-ownMetrics.minRightBearing()));
+    ShownText shown{text, ownFont.pixelSize(), widthUsed <= line.width(),
+                    text, line.width(),        ownFont};
+    if (!shown.fits) {
+        // Right-aligned where the line edit ends the text; the first glyph no nearer the left
+        // edge than FittedLeftGap.
+        const qreal room = line.right() + 1 - FittedLeftGap;
+        QFont smaller = ownFont;
+        for (shown.pixelSize = ownFont.pixelSize() - 1; shown.pixelSize > minimumPixelSize();
+             --shown.pixelSize) {
+            smaller.setPixelSize(shown.pixelSize);
+            if (QFontMetricsF(smaller).horizontalAdvance(text) <= room) {
+                break;
+            }
+        }
+        smaller.setPixelSize(shown.pixelSize);
+        const QFontMetricsF metrics(smaller);
+        if (metrics.horizontalAdvance(text) > room) {
+            // The least significant digits go, and the cut shows.
+            shown.text = metrics.elidedText(text, Qt::ElideRight, room);
+        }
+    }
+    shown_ = std::move(shown);
+    return shown_;
+}
+
+void RealSpinEdit::fitToolTip() {
+    const ShownText& shown = fitted();
+    const QString tip = shown.fits ? QString() : shown.source;
+    if (toolTip() != tip) {
+        setToolTip(tip);
+    }
+}
+
+void RealSpinEdit::paintFitted(QPainter& painter) {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    const ShownText& shown = fitted();
+    QFont smaller = font();
+    smaller.setPixelSize(shown.pixelSize);
+    const QFontMetricsF metrics(smaller);
+    const QRect line = lineRect();
+    const qreal width = metrics.horizontalAdvance(shown.text);
+    // Centred on the height as the line edit centres its own text.
+    const qreal top = line.y() + std::floor((line.height() - metrics.height() + 1) / 2);
+    painter.save();
+    painter.setFont(smaller);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setClipRect(line.adjusted(-2, 0, 2, 0));
+    painter.drawText(QPointF(line.right() + 1 - width, top + metrics.ascent()), shown.text);
+    painter.restore();
+}
+
 void RealSpinEdit::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
+    fitToolTip();
+    const bool lineEditDraws = fitted().fits || hasFocus();
+    if (lineEditDraws) {
+        QLineEdit::paintEvent(event);
+    }
     QPainter painter(this);
+    if (!lineEditDraws) {
+        paintFitted(painter);
+    }
     painter.setPen(clBlue);
     const int textRight = width() - SpinButtons::ButtonWidth - 2;
     painter.drawLine(0, height() - 1, textRight, height() - 1);
@@ -201,6 +309,23 @@ void RealSpinEdit::paintEvent(QPaintEvent* event) {
 void RealSpinEdit::resizeEvent(QResizeEvent* event) {
     SpinLineEdit::resizeEvent(event);
     placeCaption();
+}
+
+bool RealSpinEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        fitToolTip();
+    }
+    return SpinLineEdit::event(event);
+}
+
+void RealSpinEdit::focusInEvent(QFocusEvent* event) {
+    SpinLineEdit::focusInEvent(event);
+    update();
+}
+
+void RealSpinEdit::focusOutEvent(QFocusEvent* event) {
+    SpinLineEdit::focusOutEvent(event);
+    update();
 }
 
 void RealSpinEdit::moveEvent(QMoveEvent* event) {

@@ -53,6 +53,17 @@ public:
     // Adds steps × increment to the number and writes it back (the spin buttons' action).
     void stepBy(double steps);
 
+    // What the field draws while it does not have the focus: a text too wide for the text area is
+    // drawn smaller, right-aligned, down to MinimumPixelSize(); at that size, its beginning and
+    // "…". A text that fits is drawn as the line edit draws it. The field's text stays whole; it is
+    // the tooltip while it is not drawn whole at the font's own size.
+    QString shownText() const { return fitted().text; }
+    int shownPixelSize() const { return fitted().pixelSize; }
+    int minimumPixelSize() const;
+    // Pixels kept free between the field's left edge and the first glyph of a text that does not
+    // fit: the 1-px frame column and 3 more.
+    static constexpr int FittedLeftGap = 4;
+
     // Any double, stepped by the increment.
     QVariant currentValue() const override { return floatValue(); }
     void setCurrentValue(double value) override { setFloatValue(value); }
@@ -68,6 +79,7 @@ signals:
 protected:
     void spin(int steps) override;
     bool filterCharacter(char32_t typed) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enter() override;
     void leave() override;
 
@@ -75,14 +87,38 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    struct ShownText {
+        QString text;
+        int pixelSize = 0;
+        bool fits = true; // drawn by the line edit, at the font's size
+        // What it was worked out from: the field's text, its line's width and its font.
+        QString source;
+        int lineWidth = -1;
+        QFont font;
+    };
+
     void placeCaption();
     void toggleMinus();
+    // The line edit's own line rectangle, where it lays out the text.
+    QRect lineRect() const;
+    // What is drawn of the current text, worked out again only when the text, the field's width or
+    // its font changed since (each font size tried loads a font of its own). The program writes
+    // the text with the change signal blocked, so this is asked for when it is needed: to paint,
+    // to show the tooltip, by the accessors.
+    const ShownText& fitted() const;
+    // The tooltip made to match what is drawn.
+    void fitToolTip();
+    void paintFitted(QPainter& painter);
 
     // The label lives in the field's parent, which owns it; it goes when the field goes and
     // follows it when it moves, is resized or changes parent.
     QPointer<QLabel> caption_;
+    mutable ShownText shown_;
     numtext::NumberFormat format_;
     int precision_ = 4;
     double increment_ = 1.0;

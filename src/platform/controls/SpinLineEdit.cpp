@@ -64,9 +64,14 @@ void SpinLineEdit::takeFocus() {
     if (QWidget* window = this->window(); !window->isActiveWindow()) {
         // Asks the desktop, and counts the window active now, so that the focus moves at once.
         // (QApplication::setActiveWindow is deprecated from Qt 6.5 on, with no replacement that
-        // acts at once; this is the one place that calls it.)
+        // acts at once: activateWindow alone leaves the focus to the desktop's answer, after the
+        // number is written, so the field would not be the side converted from yet. This is the
+        // one place that calls it, its warning silenced here alone.)
         window->activateWindow();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(window);
+        QT_WARNING_POP
     }
     setFocus(Qt::OtherFocusReason);
 }

@@ -237,8 +237,9 @@ void TestMainMenu::greyedEntryDoesNothing() {
     QTest::keyClick(&w.window, Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(w.help->isVisible());
     QVERIFY(!w.item("Index1")->isEnabled());
-    QTest::mouseClick(w.help, Qt::LeftButton, {},
-                      w.help->actionGeometry(w.item("Index1")).center());
+    const QPoint index = w.help->actionGeometry(w.item("Index1")).center();
+    guitest::PointTo(w.help, index);
+    QTest::mouseClick(w.help, Qt::LeftButton, {}, index);
     QTest::keyClick(w.help, Qt::Key_I);
     QVERIFY(w.help->isVisible());
     QCOMPARE(w.opened + w.quit + w.about, 0);

@@ -7,8 +7,11 @@
 
 #include "engine/numtext.h"
 #include "platform/controls/SpinButtons.h"
+#include "platform/system/RegionalSettings.h"
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,7 +20,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -78,6 +83,23 @@ QPoint Centre(const platform::SpinButtons* buttons, platform::SpinButtons::Butto
     return buttons->buttonRect(button).center();
 }
 
+// The first and last columns, within the field's frame and left of `textEnd`, where anything but
+// the black background is drawn (-1 for none).
+std::pair<int, int> InkColumns(const QImage& grabbed, int textEnd) {
+    const QImage image = grabbed.convertToFormat(QImage::Format_RGB32);
+    int first = -1;
+    int last = -1;
+    for (int y = 1; y < image.height() - 1; ++y) {
+        for (int x = 1; x < textEnd; ++x) {
+            if (image.pixelColor(x, y) != black) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
 } // namespace
 
 class TestRealSpinEdit : public QObject {
@@ -91,6 +113,8 @@ private slots:
     void keyFilter();
     void modifiedKeys_data();
     void modifiedKeys();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
     void readNumber_data();
     void readNumber();
     void writeNumber_data();
@@ -116,6 +140,9 @@ private slots:
     void captionGoesWithTheField();
     void captionTakesNoFocusNorClick();
     void fieldLook();
+    void wideTextShownWhole_data();
+    void wideTextShownWhole();
+    void focusedFieldScrollsAsBefore();
 
 private:
     // The format of the fields a test makes: a comma, unless the test says otherwise.
@@ -250,6 +277,61 @@ void TestRealSpinEdit::modifiedKeys() {
     QCOMPARE(field.selectedText() == field.text(), allSelected);
     QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
+}
+
+// The keypad's decimal key types the locale's decimal separator, whatever character it carries;
+// the main keyboard's "." goes through the key filter as before.
+void TestRealSpinEdit::keypadDecimalKey_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("text"); // caret at the end
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("beeps");
+
+    const int period = Qt::Key_Period;
+    const int comma = Qt::Key_Comma;
+    // clang-format off
+    QTest::newRow("fr keypad") << "fr_FR" << period << true << "1" << "1," << false;
+    QTest::newRow("fr keypad then 5") << "fr_FR" << period << true << "1,5" << "1,5" << false;
+    QTest::newRow("fr keypad comma map") << "fr_FR" << comma << true << "1" << "1," << false;
+    QTest::newRow("fr main point refused") << "fr_FR" << period << false << "1" << "1" << true;
+    QTest::newRow("en keypad") << "en_US" << period << true << "1" << "1." << false;
+    QTest::newRow("en keypad comma map") << "en_US" << comma << true << "1" << "1." << false;
+    QTest::newRow("en main point") << "en_US" << period << false << "1" << "1." << false;
+    QTest::newRow("en keypad second separator") << "en_US" << period << true << "1.5" << "1.5" << false;
+    QTest::newRow("ar keypad") << "ar_EG" << period << true << "1" << "1\u066B" << false;
+    QTest::newRow("ar keypad comma map") << "ar_EG" << comma << true << "1" << "1\u066B" << false;
+    QTest::newRow("ar main point refused") << "ar_EG" << period << false << "1" << "1" << true;
+    // clang-format on
+}
+
+void TestRealSpinEdit::keypadDecimalKey() {
+    QFETCH(QString, locale);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, beeps);
+
+    const numtext::NumberFormat format = platform::NumberFormatFromLocale(QLocale(locale));
+    platform::RealSpinEdit field(nullptr, format);
+    field.writeText(text);
+    field.setCursorPosition(static_cast<int>(text.size()));
+    const QSignalSpy refused(&field, &platform::SpinLineEdit::keyRefused);
+
+    const QString character = key == Qt::Key_Period ? QStringLiteral(".") : QStringLiteral(",");
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, character);
+    QApplication::sendEvent(&field, &press);
+
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(refused.count(), beeps ? 1 : 0);
+    if (expected.endsWith(QChar(format.DecimalSeparator))) {
+        // A number typed on the keypad alone reads as the number it shows.
+        QTest::keyClick(&field, Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(field.floatValue(), 1.5);
+    }
 }
 
 void TestRealSpinEdit::readNumber_data() {
@@ -665,7 +747,8 @@ void TestRealSpinEdit::captionTakesNoFocusNorClick() {
 void TestRealSpinEdit::fieldLook() {
     Panel panel;
     const QFont font = panel.first->font();
-    QCOMPARE(font.family(), QStringLiteral("Courier New"));
+    // "Courier New", asked for by the font that draws it.
+    QCOMPARE(font.family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(font.pixelSize(), 27);
     QVERIFY(font.bold());
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Mono"));
@@ -677,6 +760,99 @@ void TestRealSpinEdit::fieldLook() {
     QCOMPARE(image.pixelColor(0, 0), black); // no frame without the focus
     QCOMPARE(panel.first->color(), black);
     QCOMPARE(panel.first->fontColor(), aqua);
+}
+
+// The texts the window writes that are wider than a value field: a field without the focus draws
+// them smaller, and at the smallest size their beginning and "…", never their tail alone. Texts
+// that fit are left to the line edit. The text itself stays whole.
+void TestRealSpinEdit::wideTextShownWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");   // drawn at 27 px as before
+    QTest::addColumn<bool>("elided"); // still too wide at the smallest size
+
+    // clang-format off
+    QTest::newRow("fits") << "2,8284" << true << false;
+    QTest::newRow("fits, eleven characters") << "123456,0000" << true << false;
+    QTest::newRow("1000 Vrms in Vpp, 10 decimals") << "2828,4271247462" << false << false;
+    QTest::newRow("15 significant digits, 0 decimals") << "0,99999994287706" << false << false;
+    QTest::newRow("100000000 Vrms, 10 decimals") << "100000000,0000000000" << false << false;
+    QTest::newRow("its Vpp, 10 decimals") << "282842712,4746190000" << false << false;
+    QTest::newRow("the widest text") << "-999999999999998,0000000000" << false << true;
+    QTest::newRow("scientific") << "-1,23456789012346E-300" << false << true;
+    // clang-format on
+}
+
+void TestRealSpinEdit::wideTextShownWhole() {
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    QFETCH(bool, elided);
+
+    Panel panel;
+    platform::RealSpinEdit* field = panel.second;
+    QVERIFY(!field->hasFocus());
+    field->setPrecision(10);
+    field->writeText(text);
+
+    QCOMPARE(field->text(), text);
+    // Drawn as the window draws it, which also sets the tooltip.
+    const QImage drawn = field->grab().toImage();
+    const int floor = field->minimumPixelSize();
+    QCOMPARE(floor, 16);
+    if (fits) {
+        QCOMPARE(field->shownText(), text);
+        QCOMPARE(field->shownPixelSize(), 27);
+        QCOMPARE(field->toolTip(), QString());
+    } else if (!elided) {
+        QCOMPARE(field->shownText(), text);
+        QVERIFY(field->shownPixelSize() < 27);
+        QVERIFY(field->shownPixelSize() >= floor);
+        QCOMPARE(field->toolTip(), text);
+    } else {
+        QCOMPARE(field->shownPixelSize(), floor);
+        const QString shown = field->shownText();
+        QVERIFY2(shown.endsWith(u'…'), qPrintable(shown));
+        // The sign and the leading digits: what goes is the least significant part.
+        QVERIFY(shown.size() > 10);
+        QVERIFY2(text.startsWith(shown.chopped(1)), qPrintable(shown));
+        QCOMPARE(field->toolTip(), text);
+    }
+
+    // What is drawn: every glyph pixel at least 3 px right of the frame's column and left of the
+    // spin buttons; a text that does not fit ends where the line edit ends one.
+    const int textEnd = field->width() - platform::SpinButtons::ButtonWidth - 1;
+    const auto [first, last] = InkColumns(drawn, textEnd);
+    QVERIFY2(last >= 0, "nothing drawn");
+    QVERIFY2(first >= platform::RealSpinEdit::FittedLeftGap, qPrintable(QString::number(first)));
+    QVERIFY2(last < textEnd - 1, qPrintable(QString::number(last)));
+    if (!fits) {
+        QVERIFY(last > textEnd - 8);
+    }
+}
+
+// While the field has the focus, a text too wide scrolls with the caret as the line edit does:
+// the whole text, at the font's size. Leaving the field brings the fitted drawing back.
+void TestRealSpinEdit::focusedFieldScrollsAsBefore() {
+    Panel panel;
+    platform::RealSpinEdit* field = panel.second;
+    field->setPrecision(10);
+    field->writeText(QStringLiteral("2828,4271247462"));
+    const QImage unfocused = field->grab().toImage();
+    const int textEnd = field->width() - platform::SpinButtons::ButtonWidth - 1;
+
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(field->hasFocus());
+    // The focus colours aside, so that only the glyphs show.
+    field->setColor(black);
+    field->setFontColor(aqua);
+    field->deselect();
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    // Its head scrolled off: glyphs up to the text area's left edge.
+    QVERIFY(InkColumns(field->grab().toImage(), textEnd).first < 3);
+
+    panel.start->setFocus(Qt::TabFocusReason);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(field->text(), QStringLiteral("2828,4271247462"));
+    QCOMPARE(field->grab().toImage(), unfocused);
 }
 
 VOLTARIS_GUI_TEST_MAIN(TestRealSpinEdit)

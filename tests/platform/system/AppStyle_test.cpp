@@ -69,9 +69,18 @@ private slots:
         const QIcon ours = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
         const QIcon theirs =
             plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        // Every size the style's own arrow has, whatever this Qt version draws, each with the
+        // style's own picture.
+        QVERIFY(!theirs.availableSizes().isEmpty());
         QCOMPARE(ours.availableSizes(), theirs.availableSizes());
-        QCOMPARE(ours.availableSizes().size(), 3);
         QCOMPARE(Pictures(ours), Pictures(theirs));
+        // Between those sizes, the picture Qt picks and shrinks for a button of that size.
+        for (const int side : {6, 12, 20, 24, 48, 64, 200}) {
+            const QSize size(side, side);
+            QVERIFY2(ours.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                         theirs.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     qPrintable(QStringLiteral("at %1 pixels").arg(side)));
+        }
     }
 
     void otherIconsPassThrough() {

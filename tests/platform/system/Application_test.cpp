@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Report {
@@ -126,7 +128,7 @@ void TestApplication::title_data() {
                                                 << "Voltaris";
     QTest::newRow("up to the first dot") << "/opt/my.tools/ConvTool.2.0.exe"
                                          << "Convtool";
-    QTest::newRow("accented letters") << u"/opt/ÉLAN.bin"_qs << u"Élan"_qs;
+    QTest::newRow("accented letters") << u"/opt/ÉLAN.bin"_s << u"Élan"_s;
     QTest::newRow("dot first") << "/opt/.conv"
                                << "";
 }
@@ -140,8 +142,8 @@ void TestApplication::title() {
 void TestApplication::reportText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << u"Impossible d'écrire dans /tmp/conv.ini"_qs
-                            << u"Impossible d'écrire dans /tmp/conv.ini."_qs;
+    QTest::newRow("letter") << u"Impossible d'écrire dans /tmp/conv.ini"_s
+                            << u"Impossible d'écrire dans /tmp/conv.ini."_s;
     QTest::newRow("full stop") << "Fini."
                                << "Fini.";
     QTest::newRow("exclamation mark, below the full stop") << "Non !"
@@ -154,7 +156,7 @@ void TestApplication::reportText_data() {
                                        << "a/.";
     QTest::newRow("digit") << "Erreur 5"
                            << "Erreur 5.";
-    QTest::newRow("accented letter") << u"Déjà vu é"_qs << u"Déjà vu é."_qs;
+    QTest::newRow("accented letter") << u"Déjà vu é"_s << u"Déjà vu é."_s;
     QTest::newRow("blank at the end") << "a "
                                       << "a ";
     QTest::newRow("empty") << ""
