@@ -213,6 +213,9 @@ public:
         }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QDir::tempPath());
+        // Into files, which no full pipe can hold up while the test polls without an event loop.
+        process.setStandardOutputFile(dir.filePath(QStringLiteral("stdout")));
+        process.setStandardErrorFile(dir.filePath(QStringLiteral("stderr")));
         if (ungrowable) {
             process.setChildProcessModifier([] {
                 std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
@@ -227,10 +230,12 @@ public:
 
     // How many times standard error names the failed save of the file.
     int Failures() {
-        const QByteArray error = process.readAllStandardError();
+        const QByteArray error = StandardError();
         return static_cast<int>(
             error.count(QFile::encodeName(u"Impossible d'écrire dans "_qs + ini)));
     }
+
+    QByteArray StandardError() const { return ReadAll(dir.filePath(QStringLiteral("stderr"))); }
 
     QTemporaryDir dir;
     QString exe;
@@ -418,8 +423,11 @@ void TestMain::endsWithoutTheUser() {
     // A start on a loaded machine under the sanitizers can take long.
     const bool up =
         WaitFor([&] { return !display.Windows(pid).isEmpty(); }, std::chrono::seconds(60));
-    QVERIFY2(up, qPrintable(u"no window; its standard error: "_qs +
-                            QString::fromLocal8Bit(copy.process.readAllStandardError())));
+    QVERIFY2(up, qPrintable(QStringLiteral("no window (the process %1); its standard error: %2")
+                                .arg(copy.process.state() == QProcess::Running
+                                         ? QStringLiteral("runs")
+                                         : QStringLiteral("has ended"),
+                                     QString::fromLocal8Bit(copy.StandardError()))));
     const QString window = QString::fromLatin1(display.Windows(pid).front());
     display.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 
