@@ -126,9 +126,13 @@ public:
 
     const QString& name() const { return name_; }
     void Kill() {
+        // Ended as a server is ended, so that it takes its lock and socket away with it.
         if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished(20000);
+            server_.terminate();
+            if (!server_.waitForFinished(20000)) {
+                server_.kill();
+                server_.waitForFinished(20000);
+            }
         }
     }
 
@@ -213,9 +217,9 @@ public:
         }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QDir::tempPath());
-        // Into files, which no full pipe can hold up while the test polls without an event loop.
-        process.setStandardOutputFile(dir.filePath(QStringLiteral("stdout")));
-        process.setStandardErrorFile(dir.filePath(QStringLiteral("stderr")));
+        // Standard error stays a pipe, which the file size limit does not bound; the test drains
+        // it as it polls (Drain), so that it never fills and holds the program up.
+        process.setStandardOutputFile(QProcess::nullDevice());
         if (ungrowable) {
             process.setChildProcessModifier([] {
                 std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
@@ -235,13 +239,22 @@ public:
             error.count(QFile::encodeName(u"Impossible d'écrire dans "_qs + ini)));
     }
 
-    QByteArray StandardError() const { return ReadAll(dir.filePath(QStringLiteral("stderr"))); }
+    // Reads what the program wrote on standard error so far into the process's buffer.
+    void Drain() { process.waitForReadyRead(0); }
+    QByteArray StandardError() {
+        Drain();
+        error_ += process.readAllStandardError();
+        return error_;
+    }
 
     QTemporaryDir dir;
     QString exe;
     QString ini;
     bool ok = false;
     QProcess process;
+
+private:
+    QByteArray error_;
 };
 
 } // namespace
@@ -421,8 +434,12 @@ void TestMain::endsWithoutTheUser() {
     QVERIFY(copy.process.waitForStarted());
     const qint64 pid = copy.process.processId();
     // A start on a loaded machine under the sanitizers can take long.
-    const bool up =
-        WaitFor([&] { return !display.Windows(pid).isEmpty(); }, std::chrono::seconds(60));
+    const bool up = WaitFor(
+        [&] {
+            copy.Drain();
+            return !display.Windows(pid).isEmpty();
+        },
+        std::chrono::seconds(60));
     QVERIFY2(up, qPrintable(QStringLiteral("no window (the process %1); its standard error: %2")
                                 .arg(copy.process.state() == QProcess::Running
                                          ? QStringLiteral("runs")
@@ -446,7 +463,11 @@ void TestMain::endsWithoutTheUser() {
         signalNumber = SIGTERM;
     }
     if (signalNumber != 0 && !how.startsWith(QLatin1String("silent bus"))) {
-        QVERIFY2(WaitFor([&] { return display.Windows(pid).size() >= 2; }), "no dialog or menu");
+        QVERIFY2(WaitFor([&] {
+                     copy.Drain();
+                     return display.Windows(pid).size() >= 2;
+                 }),
+                 "no dialog or menu");
     }
 
     if (signalNumber != 0) {
