@@ -264,6 +264,41 @@ double SignedZero(bool negative) {
     return negative ? -0.0 : 0.0;
 }
 
+// Whether a number written as `digits` × 10^power, beyond the largest double, is that double
+// rounded at its last written digit: at most half a unit of that digit above it, as the general
+// text's "1,79769313486232E308" is. The digits are as written, leading zeros and all.
+bool RoundsLargestDouble(std::string digits, std::int64_t power) {
+    // digits × 10^power − half a unit = (10 × digits − 5) × 10^(power − 1), whose digits are
+    // those of digits − 1 followed by a 5. The digits are not all zeros: the number overflowed.
+    for (auto i = digits.size(); i-- > 0;) {
+        if (digits[i] != '0') {
+            --digits[i];
+            break;
+        }
+        digits[i] = '9';
+    }
+    digits.push_back('5');
+    const std::string_view lower = std::string_view(digits).substr(digits.find_first_not_of('0'));
+    const std::int64_t lowerLength = static_cast<std::int64_t>(lower.size()) + power - 1;
+
+    // Compared by the count of integer digits first, then digit by digit: the largest double is
+    // an integer of Exponent + 1 digits.
+    static const DecimalDigits largest = ExactDigits(std::numeric_limits<double>::max());
+    const std::int64_t largestLength = largest.Exponent + 1;
+    if (lowerLength != largestLength) {
+        return lowerLength < largestLength;
+    }
+    const auto size = std::max(lower.size(), largest.Digits.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        const char a = i < lower.size() ? lower[i] : '0';
+        const char b = i < largest.Digits.size() ? largest.Digits[i] : '0';
+        if (a != b) {
+            return a < b;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string FormatGeneral(double x, const NumberFormat& format) {
@@ -453,8 +488,16 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
     double value = 0;
     const auto [end, error] = std::from_chars(ascii, p, value);
     if (error == std::errc::result_out_of_range) {
-        // Beyond the largest double fails; below half the smallest subnormal is zero.
+        // Beyond the largest double fails, except the largest double itself written with fewer
+        // digits (the general text of it is "1,79769313486232E308"); below half the smallest
+        // subnormal is zero.
         if (scale > 0) {
+            const std::int64_t power = exponent - static_cast<std::int64_t>(fractionDigits.size());
+            if (RoundsLargestDouble(std::string(integerDigits) + std::string(fractionDigits),
+                                    power)) {
+                constexpr double Largest = std::numeric_limits<double>::max();
+                return negative ? -Largest : Largest;
+            }
             return std::nullopt;
         }
         return SignedZero(negative);
@@ -463,6 +506,63 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::string> WithoutGrouping(std::string_view text, const NumberFormat& format) {
+    const auto readable = [&](std::string_view candidate) {
+        return ParseReal(candidate, format).has_value();
+    };
+    // The grouping characters that may stand between digits; the format's own one only where it
+    // is not the decimal separator, which always wins.
+    std::array<std::string, 4> separators{" ", "\u00A0", "\u202F", {}};
+    if (format.ThousandSeparator != format.DecimalSeparator) {
+        AppendUtf8(separators[3], format.ThousandSeparator);
+    }
+    const auto separatorAt = [&](std::size_t pos) -> std::string_view {
+        for (const std::string& separator : separators) {
+            if (!separator.empty() && text.substr(pos).starts_with(separator)) {
+                return separator;
+            }
+        }
+        return {};
+    };
+
+    std::size_t pos = SkipSpaces(text, 0);
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    std::string ungrouped(text.substr(0, pos));
+    std::string_view used; // one grouping character throughout
+    std::size_t group = 0;
+    bool grouped = false;
+    while (pos < text.size()) {
+        if (IsDigit(text[pos])) {
+            ungrouped.push_back(text[pos++]);
+            ++group;
+            continue;
+        }
+        const std::string_view separator = separatorAt(pos);
+        const std::size_t next = pos + separator.size();
+        if (separator.empty() || group == 0 || next >= text.size() || !IsDigit(text[next])) {
+            break;
+        }
+        // Groups of three after the first, which holds one to three digits.
+        if ((grouped && (group != 3 || separator != used)) || (!grouped && group > 3)) {
+            return std::nullopt;
+        }
+        grouped = true;
+        used = separator;
+        group = 0;
+        pos = next;
+    }
+    if (!grouped) {
+        return readable(text) ? std::optional<std::string>(text) : std::nullopt;
+    }
+    if (group != 3) {
+        return std::nullopt;
+    }
+    ungrouped.append(text.substr(pos));
+    return readable(ungrouped) ? std::optional(std::move(ungrouped)) : std::nullopt;
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {

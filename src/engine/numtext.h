@@ -29,8 +29,17 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format);
 // Decimal digits of n, "-" in front when negative.
 std::string FormatInteger(std::int32_t n);
 
-// The double that the whole text spells, or nothing. Never throws.
+// The double that the whole text spells, or nothing. Never throws. A text beyond the largest
+// double fails, except one that is the largest double rounded at its last written digit (its own
+// general text "1,79769313486232E308" among them), which reads as that double.
 std::optional<double> ParseReal(std::string_view text, const NumberFormat& format);
+
+// A number pasted in the regional format with its integer digits grouped ("1 234,5", with a
+// space, a no-break space U+00A0, a narrow no-break space U+202F or the format's ThousandSeparator
+// between groups of three after the first, one character throughout): the text without the
+// grouping, when what remains is a number ParseReal reads. The text itself when it holds no
+// grouping and ParseReal reads it; nothing for any other text.
+std::optional<std::string> WithoutGrouping(std::string_view text, const NumberFormat& format);
 
 // The 32-bit integer that the whole text spells (decimal, or hexadecimal after "$", "x", "X",
 // "0x", "0X" as a 32-bit pattern), or nothing. Never throws.

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -452,9 +453,10 @@ void TfmMain::InitPaths() {
     AppPath = paths.AppPath;
     // An installed program keeps the preferences in the user's configuration folder, unless a
     // file is already beside it; the portable folder keeps them beside the executable.
-    IniFileName = uMisc::PrefsFileName(paths, services_.userIniFileName.isEmpty()
-                                                  ? uMisc::UserIniFileName()
-                                                  : services_.userIniFileName);
+    const QString userIniFileName =
+        services_.userIniFileName.isEmpty() ? uMisc::UserIniFileName() : services_.userIniFileName;
+    IniFileName = uMisc::PrefsFileName(paths, userIniFileName);
+    IniFolderMadeOnSave = !IniFileName.isEmpty() && IniFileName == userIniFileName;
 }
 
 void TfmMain::FormShow(QObject* /*Sender*/) {
@@ -468,8 +470,13 @@ void TfmMain::FormShow(QObject* /*Sender*/) {
 }
 
 void TfmMain::FormCloseQuery(bool& /*CanClose*/) {
-    // Never refused: an unwritable file is silently not saved. Only a write that fails after the
-    // write test succeeded leaves here, as an error, and keeps the window open.
+    // Never refused: an unwritable file is silently not saved. Only a write that fails on the way
+    // (a full disk) leaves here, as an error, and keeps the window open. The user's
+    // configuration folder is made on the first save; one that cannot be made leaves the file
+    // unwritable.
+    if (IniFolderMadeOnSave) {
+        QDir().mkpath(QFileInfo(IniFileName).absolutePath());
+    }
     SaveUserPrefs(IniFileName, UserPrefs, numberFormat_);
 }
 
@@ -483,7 +490,9 @@ bool TfmMain::SaveAtEnd() {
     }
     ending_ = true;
     try {
-        SaveUserPrefs(IniFileName, UserPrefs, numberFormat_);
+        // The close query's own save, whatever makes it up; only what a failure does differs.
+        bool canClose = true;
+        FormCloseQuery(canClose);
     } catch (const std::exception& error) {
         endSaveFailed_ = true;
         std::fprintf(stderr, "voltaris : %s\n", error.what());

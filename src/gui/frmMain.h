@@ -66,6 +66,10 @@ public:
     // (uMisc::PrefsFileName).
     QString AppPath;
     QString IniFileName;
+    // Whether IniFileName lies in the user's configuration folder, which a save makes when it is
+    // missing. A portable folder is never made again: one removed while the window is open takes
+    // nothing at the close.
+    bool IniFolderMadeOnSave = false;
 
     // The regional number format of every number shown, typed and stored; the window hands it
     // to the value fields.

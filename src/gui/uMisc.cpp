@@ -2,6 +2,8 @@
 // Opening a document with the desktop's default program, and the program's paths.
 #include "gui/uMisc.h"
 
+#include "platform/prefsfile/FileSystem.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -74,8 +76,25 @@ bool IsPortableLayout(const QString& appPath) {
     return QFileInfo(appPath + QLatin1String(ReadmeName)).isFile();
 }
 
+QString UserConfigFolder() {
+    // A relative path in XDG_CONFIG_HOME is no valid one and is ignored, rather than taken from
+    // whatever folder the program was started in.
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configHome)) {
+        return QDir::cleanPath(configHome);
+    }
+    // Without HOME (a service, root's cron), the account's own home rather than the root folder.
+    QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home)) {
+        home = platform::fs::AccountHome();
+    }
+    return QDir::isAbsolutePath(home)
+               ? QDir(QDir::cleanPath(home)).filePath(QStringLiteral(".config"))
+               : QString();
+}
+
 QString UserIniFileName() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString folder = UserConfigFolder();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/voltaris/voltaris.ini");
 }
 

@@ -63,8 +63,13 @@ inline constexpr char InstalledDocFolder[] = "../share/doc/voltaris/";
 // else is an installed layout, whose executable's folder the user usually cannot write.
 bool IsPortableLayout(const QString& appPath);
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else ".config" in
+// the home folder ($HOME when it is an absolute path, else the account's home in the password
+// database); empty when there is none.
+QString UserConfigFolder();
+
 // The user's preferences file of an installed layout, "voltaris/voltaris.ini" in the user's
-// configuration folder ($XDG_CONFIG_HOME or ~/.config); empty when there is no such folder.
+// configuration folder; empty when there is no such folder.
 QString UserIniFileName();
 
 // The preferences file: `paths.IniFileName` in the portable layout, and in an installed one when a

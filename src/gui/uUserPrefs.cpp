@@ -5,9 +5,6 @@
 #include "core/uRes.h"
 #include "platform/prefsfile/IniFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <exception>
 
 namespace {
@@ -33,21 +30,31 @@ void LoadUserPrefs(const QString& fileName, TUserPrefs& prefs,
 
 void SaveUserPrefs(const QString& fileName, const TUserPrefs& prefs,
                    const numtext::NumberFormat& format) {
-    // The user's configuration folder of an installed program is made on the first save; a
-    // folder that cannot be made fails the write test below.
-    if (!fileName.isEmpty()) {
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
-    }
-    if (!CanWriteIniFile(fileName)) {
-        return;
-    }
-    // A write failing from here on goes to the caller: the close query then does not close.
+    // The write test and the five values in one replacement of the file: a close cut short, or two
+    // instances closing at once, leave one instance's whole set, old or new, never a mix. A file
+    // that cannot be written at all is silently not saved; a write failing on the way (a full disk)
+    // goes to the caller, and the close query then does not close.
+    const auto integer = [](std::uint8_t value) {
+        return QString::fromStdString(numtext::FormatInteger(value));
+    };
+    const auto key = [](std::string_view name) {
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    };
     platform::IniFile ini(fileName);
-    ini.WriteInteger(SUserPrefsSection, uRes::SKeyValue1Precision, prefs.PrefValue1Precision);
-    ini.WriteInteger(SUserPrefsSection, uRes::SKeyValue2Precision, prefs.PrefValue2Precision);
-    ini.WriteInteger(SUserPrefsSection, uRes::SKeyValue1Index, prefs.PrefValue1Index);
-    ini.WriteInteger(SUserPrefsSection, uRes::SKeyValue2Index, prefs.PrefValue2Index);
-    ini.WriteFloat(SUserPrefsSection, uRes::SKeyValue1, prefs.PrefValue1, format);
+    try {
+        ini.WriteEntries(SUserPrefsSection,
+                         {{key(uRes::SKeyWriteTest), QStringLiteral("1")},
+                          {key(uRes::SKeyValue1Precision), integer(prefs.PrefValue1Precision)},
+                          {key(uRes::SKeyValue2Precision), integer(prefs.PrefValue2Precision)},
+                          {key(uRes::SKeyValue1Index), integer(prefs.PrefValue1Index)},
+                          {key(uRes::SKeyValue2Index), integer(prefs.PrefValue2Index)},
+                          {key(uRes::SKeyValue1), QString::fromStdString(numtext::FormatGeneral(
+                                                      prefs.PrefValue1, format))}});
+    } catch (const platform::IniWriteError& error) {
+        if (error.reason() != platform::IniWriteError::Reason::Unwritable) {
+            throw;
+        }
+    }
 }
 
 bool CanWriteIniFile(const QString& fileName) {

@@ -27,10 +27,12 @@ inline constexpr char SUserPrefsSection[] = "UserPrefs";
 // before it. The real value is read with `format`'s decimal separator.
 void LoadUserPrefs(const QString& fileName, TUserPrefs& prefs, const numtext::NumberFormat& format);
 
-// Writes `prefs` into the file when CanWriteIniFile gives true for it; a write failing after the
-// write test throws IniWriteError.
+// Writes "WriteTest"=1 and `prefs` into the file in one replacement (the write test and the save
+// at once): a file that cannot be written at all is silently not saved; a write failing on the way
+// (a full disk) throws IniWriteError. Makes no folder: the caller makes the user's configuration
+// folder.
 void SaveUserPrefs(const QString& fileName, const TUserPrefs& prefs,
                    const numtext::NumberFormat& format);
 
-// Writes "WriteTest"=1 into the section; true when that write succeeded.
+// The write test alone: writes "WriteTest"=1 into the section; true when that write succeeded.
 bool CanWriteIniFile(const QString& fileName);

@@ -307,9 +307,101 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ParseRealRejectsTest,
                                          "1E5E", "1\t", "\t1", "1,5x", "--1", "+-1", "1E--5",
                                          "0x10", "$10", "INF", "NAN", "١", "1\u00A0", "\u00A01"));
 
+// Beyond the largest double by more than half a unit of the last digit written (a written zero
+// counts as a digit).
 INSTANTIATE_TEST_SUITE_P(BeyondRange, ParseRealRejectsTest,
-                         testing::Values("1,8E308", "-1,8E308", "1,7976931348623159E308", "1E400",
-                                         "1E99999999999999999999", "0,01E311"));
+                         testing::Values("1,85E308", "-1,85E308", "1,7976931348623159E308", "1E400",
+                                         "1E99999999999999999999", "0,01E311",
+                                         "1,79769313486233E308", "1,797693134862320E308", "2,0E308",
+                                         "1E309",
+                                         "179769313486232000000000000000000000000000000000000000000"
+                                         "000000000000000000000000000000000000000000000000000000000"
+                                         "000000000000000000000000000000000000000000000000000000000"
+                                         "000000000000000000000000000000000000000000000000000000000"
+                                         "000000000000000000000000000000000000000000000000000000000"
+                                         "00000000000000000000000000000000000"));
+
+// The largest double rounded at its last written digit reads as that double: its own general
+// text, which the window stores and the tool prints, comes back as it was.
+INSTANTIATE_TEST_SUITE_P(
+    RoundsTheLargestDouble, ParseRealAcceptsTest,
+    testing::Values(RealCase{"1,79769313486232E308", Max}, RealCase{"-1,79769313486232E308", -Max},
+                    RealCase{"  1,79769313486232e+308 ", Max}, RealCase{"1,8E308", Max},
+                    RealCase{"-1,8E308", -Max}, RealCase{"2E308", Max},
+                    RealCase{"1,797693134862316E308", Max}, RealCase{"17,9769313486232E307", Max},
+                    RealCase{"0,0179769313486232E310", Max}));
+
+TEST(ParseRealTest, GeneralTextOfTheLargestDoubleReadsBack) {
+    for (const auto& variant : Variants()) {
+        for (const double x : {Max, -Max, std::nextafter(Max, 0.0)}) {
+            const auto text = numtext::FormatGeneral(x, variant.Format);
+            const auto value = numtext::ParseReal(text, variant.Format);
+            ASSERT_TRUE(value.has_value()) << text;
+            // The second largest double's text rounds to the same 15 digits.
+            EXPECT_EQ(*value, x < 0 ? -Max : Max) << text;
+        }
+    }
+}
+
+// A pasted number in the regional format with its digits grouped is the number without them;
+// anything that is no number, grouped or not, is nothing.
+struct GroupingCase {
+    const char* Text;
+    char32_t Decimal;
+    char32_t Thousand;
+    const char* Expected; // nullptr: nothing
+};
+
+void PrintTo(const GroupingCase& c, std::ostream* os) {
+    *os << "\"" << c.Text << "\"";
+}
+
+class WithoutGroupingTest : public testing::TestWithParam<GroupingCase> {};
+
+TEST_P(WithoutGroupingTest, TakesTheNumberWithoutItsGrouping) {
+    const auto& c = GetParam();
+    const auto text = numtext::WithoutGrouping(c.Text, Separators(c.Decimal, c.Thousand));
+    if (c.Expected == nullptr) {
+        EXPECT_FALSE(text.has_value()) << *text;
+    } else {
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.Expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, WithoutGroupingTest,
+    testing::Values(
+        // French: a no-break or a narrow no-break space, or a plain one.
+        GroupingCase{"1\u00A0234,5", U',', U'\u202F', "1234,5"},
+        GroupingCase{"1\u202F234\u202F567,25", U',', U'\u202F', "1234567,25"},
+        GroupingCase{"-12 345,5", U',', U'\u202F', "-12345,5"},
+        GroupingCase{"  +1 234E3 ", U',', U'\u202F', "  +1234E3 "},
+        // English and German: the format's own grouping character.
+        GroupingCase{"1,234.5", U'.', U',', "1234.5"},
+        GroupingCase{"1,234,567", U'.', U',', "1234567"},
+        GroupingCase{"1.234,5", U',', U'.', "1234,5"},
+        GroupingCase{"1\u066C234\u066B5", U'\u066B', U'\u066C', "1234\u066B5"},
+        // Numbers without grouping come as they are.
+        GroupingCase{"1234,5", U',', U'\u202F', "1234,5"},
+        GroupingCase{"-0,5", U',', U'\u202F', "-0,5"},
+        GroupingCase{"1,79769313486232E308", U',', U'\u202F', "1,79769313486232E308"},
+        // Not the regional format, or no number at all.
+        GroupingCase{"1,234.5", U',', U'\u202F', nullptr},
+        GroupingCase{"1 234.5", U',', U'\u202F', nullptr},
+        GroupingCase{"1.234,5", U'.', U',', nullptr}, GroupingCase{"0x10", U'.', U',', nullptr},
+        GroupingCase{"\u0661\u0662\u0663", U'.', U',', nullptr},
+        GroupingCase{"abc", U'.', U',', nullptr}, GroupingCase{"", U'.', U',', nullptr},
+        GroupingCase{"1E400", U'.', U',', nullptr},
+        // Groups that are no grouping: the wrong sizes, two characters, a separator at an end.
+        GroupingCase{"1,2", U'.', U',', nullptr}, GroupingCase{"1234,567", U'.', U',', nullptr},
+        GroupingCase{"1,2345", U'.', U',', nullptr},
+        GroupingCase{"1 234\u00A0567", U',', U'\u202F', nullptr},
+        GroupingCase{"1  234", U',', U'\u202F', nullptr},
+        GroupingCase{"1 234,567 8", U',', U'\u202F', nullptr},
+        GroupingCase{"1,", U'.', U',', nullptr}, GroupingCase{",234", U'.', U',', nullptr},
+        // A grouping character that is also the decimal separator is the decimal separator.
+        GroupingCase{"1,234", U',', U',', "1,234"}));
 
 TEST(ParseRealTest, RefusesTheGroupingCharacterOfTheFormat) {
     EXPECT_FALSE(numtext::ParseReal("1\u066C000", Separators(U'\u066B', U'\u066C')).has_value());

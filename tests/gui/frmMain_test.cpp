@@ -19,6 +19,7 @@
 #include "support/MainWindowControls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -99,6 +100,7 @@ private slots:
     void wideResultsShowTheirLeadingDigits_data();
     void wideResultsShowTheirLeadingDigits();
     void typingRecalculatesEachKeystrokeAndEmptyKeepsTarget();
+    void pastedTextThatIsNoNumberConvertsNothing();
     void minusToggles();
     void altLettersOpenMenusOrAreRefused();
     void theMenuBarDoesNotLeaveTheField();
@@ -456,6 +458,33 @@ void TestFrmMain::typingRecalculatesEachKeystrokeAndEmptyKeepsTarget() {
     QCOMPARE(controls().edValue2->text(), D("2.8284"));
     QCOMPARE(controls().edValue2->labelCaption(), Converted);
     QCOMPARE(form_->UserPrefs.PrefValue1, 0.0);
+}
+
+// A paste that is no number is refused as a refused key is: the source keeps its text, the target
+// its result, and no 0 is converted under the caption of a conversion without error. A grouped
+// number converts as the number.
+void TestFrmMain::pastedTextThatIsNoNumberConvertsNothing() {
+    selectUnits(UnitVrms, UnitVpp);
+    typeInto(controls().edValue1, D("1"));
+    QCOMPARE(controls().edValue2->text(), D("2.8284"));
+    for (const QString& pasted :
+         {QStringLiteral("0x10"), QStringLiteral("\u0661\u0662\u0663"), QStringLiteral("1 V")}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        controls().edValue1->selectAll();
+        const QSignalSpy refused(controls().edValue1, &platform::SpinLineEdit::keyRefused);
+        QTest::keyClick(controls().edValue1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(controls().edValue1->text(), D("1"));
+        QCOMPARE(controls().edValue2->text(), D("2.8284"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(form_->UserPrefs.PrefValue1, 1.0);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\u00A0000"));
+    controls().edValue1->selectAll();
+    QTest::keyClick(controls().edValue1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(controls().edValue1->text(), QStringLiteral("1000"));
+    QCOMPARE(controls().edValue2->text(), D("2828.4271"));
+    QCOMPARE(controls().edValue2->labelCaption(), Converted);
+    QCOMPARE(form_->UserPrefs.PrefValue1, 1000.0);
 }
 
 void TestFrmMain::minusToggles() {

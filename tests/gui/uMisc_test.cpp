@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,3 +210,66 @@ TEST(UserIniFileNameTest, FollowsXdgConfigHome) {
     }
     EXPECT_EQ(name, dir.filePath(QStringLiteral("voltaris/voltaris.ini")));
 }
+
+// Sets or removes an environment variable for the life of the object, and puts the old value back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<QByteArray>& value)
+        : name_(name),
+          saved_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
+        Set(value);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() { Set(saved_); }
+
+private:
+    void Set(const std::optional<QByteArray>& value) {
+        if (value) {
+            qputenv(name_, *value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
+
+struct ConfigFolderCase {
+    const char* name;
+    std::optional<QByteArray> configHome; // nothing: unset
+    std::optional<QByteArray> home;
+    const char* expected; // "ACCOUNT" stands for the password database's home
+};
+
+class UserConfigFolderTest : public ::testing::TestWithParam<ConfigFolderCase> {};
+
+// XDG's rules: only an absolute XDG_CONFIG_HOME counts, else ~/.config, and without a usable HOME
+// the account's home rather than the root folder or the folder the program started in.
+TEST_P(UserConfigFolderTest, FollowsTheXdgRules) {
+    const ConfigFolderCase& c = GetParam();
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", c.configHome);
+    const ScopedEnvironment home("HOME", c.home);
+    QString expected = QString::fromUtf8(c.expected);
+    if (expected.startsWith(QStringLiteral("ACCOUNT"))) {
+        const passwd* account = getpwuid(geteuid());
+        ASSERT_NE(account, nullptr);
+        expected.replace(QStringLiteral("ACCOUNT"),
+                         QDir::cleanPath(QFile::decodeName(account->pw_dir)));
+    }
+    EXPECT_EQ(uMisc::UserConfigFolder(), expected);
+    EXPECT_EQ(uMisc::UserIniFileName(), expected + QStringLiteral("/voltaris/voltaris.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, UserConfigFolderTest,
+    ::testing::Values(ConfigFolderCase{"AbsoluteConfigHome", "/srv/conf/", "/home/a", "/srv/conf"},
+                      ConfigFolderCase{"RelativeConfigHomeIgnored", "conf", "/home/a",
+                                       "/home/a/.config"},
+                      ConfigFolderCase{"DotConfigHomeIgnored", "./x", "/home/a", "/home/a/.config"},
+                      ConfigFolderCase{"EmptyConfigHome", "", "/home/a/", "/home/a/.config"},
+                      ConfigFolderCase{"NoConfigHome", std::nullopt, "/home/a", "/home/a/.config"},
+                      ConfigFolderCase{"NoHome", std::nullopt, std::nullopt, "ACCOUNT/.config"},
+                      ConfigFolderCase{"EmptyHome", std::nullopt, "", "ACCOUNT/.config"},
+                      ConfigFolderCase{"RelativeHome", "rel", "home", "ACCOUNT/.config"}),
+    [](const ::testing::TestParamInfo<ConfigFolderCase>& info) { return info.param.name; });

@@ -15,12 +15,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -87,6 +89,8 @@ private slots:
     void unwritableFolderClosesSilently();
     void writeFailingAfterTheTestKeepsWindowOpen();
     void installedProgramKeepsTheFileInTheUsersFolder();
+    void portableFolderRemovedWhileOpenIsNotMadeAgain();
+    void saveThatWouldPassTheSizeBoundClosesSilently();
 
 private:
     void startWindow();
@@ -195,6 +199,10 @@ void TestUserPrefs::storedEntries_data() {
         << 0 << 0;
     QTest::newRow("number beyond a double")
         << QByteArray("Value1=1E400\n") << "1.0000" << 1.0 << 4 << 4 << 0 << 0;
+    // The largest double as the file stores it, in 15 digits, comes back as that double.
+    QTest::newRow("largest double as stored")
+        << QByteArray("Value1=1.79769313486232E308\n") << "1.79769313486232E0308"
+        << std::numeric_limits<double>::max() << 4 << 4 << 0 << 0;
     QTest::newRow("comma-written number read under a point")
         << QByteArray("Value1=2,5\nValue1Index=7\n") << "1.0000" << 1.0 << 4 << 4 << 7 << 0;
     QTest::newRow("whole number") << QByteArray("Value1=-3\n") << "-3.0000" << -3.0 << 4 << 4 << 0
@@ -375,6 +383,42 @@ void TestUserPrefs::installedProgramKeepsTheFileInTheUsersFolder() {
     QCOMPARE(controls().seEdValue2Precision->value(), 7);
     form_.reset();
     QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    QVERIFY(reports_.empty());
+}
+
+void TestUserPrefs::portableFolderRemovedWhileOpenIsNotMadeAgain() {
+    // The user removes the portable folder, executable and all, while the window is open: the
+    // close saves nothing and makes no folder again.
+    exeName_ = dir_->filePath(QStringLiteral("portable/voltaris"));
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("portable"))));
+    WriteAll(dir_->filePath(QStringLiteral("portable/A_Lire.txt")), "Lisez-moi\n");
+    form_ = makeWindow();
+    QCOMPARE(form_->IniFileName, dir_->filePath(QStringLiteral("portable/voltaris.ini")));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QDir(dir_->filePath(QStringLiteral("portable"))).removeRecursively());
+
+    QVERIFY(form_->windowHandle()->close());
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!QFileInfo::exists(dir_->filePath(QStringLiteral("portable"))));
+    QVERIFY(!QFileInfo::exists(userIniFileName_));
+    QVERIFY(reports_.empty());
+}
+
+void TestUserPrefs::saveThatWouldPassTheSizeBoundClosesSilently() {
+    // A file just under the bound that the save would grow past it: saved, it would read as no
+    // file from then on and the defaults would come back at every start. It is left as it is, as
+    // a file that cannot be written, and the window closes. Sparse: next to nothing is written.
+    WriteAll(ini(), "[UserPrefs]\nValue1Index=3\n;");
+    const qint64 size = platform::IniFile::MaxFileSize - 2;
+    QVERIFY(QFile::resize(ini(), size));
+    startWindow();
+    QCOMPARE(controls().lstUnits1->itemIndex(), 3);
+    QVERIFY(form_->close());
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QFileInfo(ini()).size(), size);
+    QCOMPARE(saved("Value1Index"), QStringLiteral("3"));
+    QCOMPARE(saved("WriteTest"), QStringLiteral("<missing>"));
     QVERIFY(reports_.empty());
 }
 

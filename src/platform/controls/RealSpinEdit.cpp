@@ -18,6 +18,8 @@
 #include <utility>
 
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -192,6 +194,26 @@ bool RealSpinEdit::filterCharacter(char32_t typed) {
     }
     refuseKey();
     return true;
+}
+
+void RealSpinEdit::pasteText(const QString& text) {
+    // Copied from a document, a number often comes with blanks or a line's end around it, and
+    // with its digits grouped, as the regional format writes them ("1 234,5" in French). Anything
+    // else would read as 0 and be converted without an error: it is refused, the text unchanged.
+    const std::optional<std::string> number =
+        numtext::WithoutGrouping(text.trimmed().toStdString(), format_);
+    if (number) {
+        const QString pasted = QString::fromStdString(*number);
+        QString result = QLineEdit::text();
+        const bool selected = hasSelectedText();
+        result.replace(selected ? selectionStart() : cursorPosition(),
+                       selected ? selectedText().size() : 0, pasted);
+        if (numtext::ParseReal(result.toStdString(), format_)) {
+            insert(pasted);
+            return;
+        }
+    }
+    refuseKey();
 }
 
 // The keypad's decimal key types the regional decimal separator, whichever character the keyboard

@@ -79,6 +79,9 @@ signals:
 protected:
     void spin(int steps) override;
     bool filterCharacter(char32_t typed) override;
+    // A number in the regional format, its digits grouped or not, is taken without its grouping,
+    // when the field's text stays a number; anything else is refused whole, as a refused key is.
+    void pasteText(const QString& text) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enter() override;
     void leave() override;

@@ -11,8 +11,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -144,7 +150,17 @@ void SpinLineEdit::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+void SpinLineEdit::pasteText(const QString& text) {
+    insert(text);
+}
+
 void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly()) {
+            pasteText(QGuiApplication::clipboard()->text());
+        }
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         spin(1);
@@ -179,6 +195,49 @@ void SpinLineEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// Every way in which the line edit would insert text from elsewhere goes through pasteText.
+void SpinLineEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (!menu) {
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's paste is the action connected to the line edit's own paste, whatever its text
+    // in the user's language; Qt has connected it by name or by member, depending on its version.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void SpinLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
+        rect().contains(event->position().toPoint())) {
+        deselect();
+        pasteText(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void SpinLineEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    pasteText(event->mimeData()->text());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void SpinLineEdit::wheelEvent(QWheelEvent* event) {

@@ -55,7 +55,8 @@ public:
     // a QSignalBlocker keeps a program write quiet.
 
 signals:
-    // A typed key was refused with the warning beep (a key swallowed silently raises nothing).
+    // A typed key, or a paste, was refused with the warning beep (a key swallowed silently raises
+    // nothing).
     void keyRefused();
 
 protected:
@@ -70,6 +71,11 @@ protected:
     // The key filter for one typed printable character: true when the key is dealt with (taken,
     // refused or ignored), false when the line edit should insert it.
     virtual bool filterCharacter(char32_t typed) = 0;
+    // Text pasted into the field (the paste keys, the context menu's paste, the middle button's
+    // selection, a drop), at the caret in place of the selection; the line edit's own insertion
+    // unless the field says otherwise.
+    virtual void pasteText(const QString& text);
+
     // The entry starts (the field gains the focus anew) and ends (the field loses it for good);
     // isEntered() already tells the new state when they run.
     virtual void enter() = 0;
@@ -81,7 +87,7 @@ protected:
     void showFocusColours(std::optional<QColor> background = std::nullopt);
     void showNormalColours(std::optional<QColor> background = std::nullopt);
 
-    // Refuses the key being typed: the warning beep, and keyRefused.
+    // Refuses the key being typed or the text being pasted: the warning beep, and keyRefused.
     void refuseKey();
 
     // Whether the text is empty once leading and trailing blanks and control characters go.
@@ -90,6 +96,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

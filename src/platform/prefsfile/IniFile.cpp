@@ -6,9 +6,7 @@
 #include "platform/prefsfile/FileSystem.h"
 #include "platform/prefsfile/IniDocument.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <optional>
@@ -33,29 +31,30 @@ bool IsReadableKind(const fs::Status& status) {
 }
 
 std::optional<QByteArray> ReadBytes(const QString& fileName) {
-    const fs::File file = fs::File::openExisting(fileName, fs::File::Access::Read);
+    const std::optional<QString> name = fs::FollowOwnLinks(fileName);
+    if (!name) {
+        return std::nullopt;
+    }
+    const fs::File file = fs::File::openExisting(*name, fs::File::Access::Read);
     std::optional<fs::Status> status;
     if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
         return std::nullopt;
     }
     // A file being written in place is read once that write is done; a lock held for longer is
     // not waited for.
-    [[maybe_unused]] const bool locked = file.lockWithin(fs::File::Lock::Shared, ReadLockWait);
+    [[maybe_unused]] const fs::File::LockResult locked =
+        file.lockWithin(fs::File::Lock::Shared, ReadLockWait);
     return file.readAll(IniFile::MaxFileSize);
 }
 
-// The file's own mode bits; the "User" flags say what this process may do, which is not a mode.
-constexpr QFileDevice::Permissions FileModeBits =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
 // Read-only as the file system's read-only attribute is: no write bit for anyone. Root could write
 // such a file regardless, so the bits are looked at rather than asking whether a write would work.
-bool IsReadOnly(const QFileInfo& info) {
-    return !(info.permissions() &
-             (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+bool IsReadOnly(const fs::Status& status) {
+    return (status.mode & 0222) == 0;
 }
+
+// How many times a save looks at the file again when another save replaced or made it meanwhile.
+constexpr int MaxAttempts = 20;
 
 QString CutValue(QString value) {
     if (value.size() > MaxValueLength) {
@@ -108,92 +107,119 @@ double IniFile::ReadFloat(QAnyStringView section, QAnyStringView key, double def
 }
 
 void IniFile::WriteString(QAnyStringView section, QAnyStringView key, QAnyStringView value) {
-    if (inPlace_) {
-        WriteInPlace(section.toString(), key.toString(), value.toString());
-        return;
-    }
-    // The file's present contents are the base of the new ones: a file that exists but cannot be
-    // read is never replaced by a file holding only the new entry, and neither is anything that is
-    // no regular file of a sane size.
-    QByteArray old;
-    std::optional<QFileDevice::Permissions> permissions;
-    std::optional<fs::Owner> owner;
-    const fs::PathLookup found = fs::LookUp(fileName_); // follows a symbolic link to its target
-    if (found.failed) {
-        throw IniWriteError(fileName_);
-    }
-    const bool exists = found.status.has_value();
-    const QFileInfo info(fileName_);
-    if (exists) {
-        const fs::Status& st = *found.status;
-        permissions = info.permissions() & FileModeBits;
-        owner = st.owner;
-        if (!IsReadableKind(st) || IsReadOnly(info)) {
-            throw IniWriteError(fileName_);
-        }
-        if (fs::StickyFolderForbidsReplacing(info.canonicalPath(), st.owner)) {
-            WriteInPlace(section.toString(), key.toString(), value.toString());
-            return;
-        }
-        std::optional<QByteArray> bytes = ReadBytes(fileName_);
-        if (!bytes) {
-            throw IniWriteError(fileName_);
-        }
-        old = std::move(*bytes);
-    }
-
-    IniDocument document(old);
-    if (!document.setValue(section.toString(), key.toString(), value.toString())) {
-        throw IniWriteError(fileName_);
-    }
-    const QByteArray contents = document.toBytes();
-
-    // QSaveFile writes a temporary file beside the target (the target of a symbolic link), gives it
-    // the old file's permissions, flushes it to disk and renames it over the old file; a failure
-    // anywhere removes the temporary file and leaves the old one as it was. Where the folder
-    // refuses new files the file itself is written (WriteInPlace), which is better than not saving
-    // at all. Unbuffered, so that a write the disk refuses (full, over quota) fails here and
-    // cancels the save: a buffered QSaveFile flushes only in commit(), which then ignores the
-    // flush's failure and renames a truncated file over the old one.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (exists && !QFileInfo(info.canonicalPath()).isWritable()) {
-            WriteInPlace(section.toString(), key.toString(), value.toString());
-            return;
-        }
-        throw IniWriteError(fileName_);
-    }
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        throw IniWriteError(fileName_);
-    }
-    if (!file.commit()) {
-        throw IniWriteError(fileName_);
-    }
-    // The new file belongs to whoever saved it. It goes back to the old file's owner and group
-    // (which root may always do, and others at least for a group of their own), so that a save by
-    // another user, root above all, does not leave the owner a file he may no longer write.
-    const QFileInfo saved(fileName_);
-    if (owner && (saved.ownerId() != owner->user || saved.groupId() != owner->group)) {
-        fs::RestoreOwner(fileName_, *owner);
-    }
-    // The new file gets the old one's permissions, except that QSaveFile always grants its owner
-    // reading and writing; a file the owner could not read keeps that restriction.
-    if (permissions && (QFileInfo(fileName_).permissions() & FileModeBits) != *permissions) {
-        QFile::setPermissions(fileName_, *permissions);
-    }
+    WriteEntries(section, {{key.toString(), value.toString()}});
 }
 
-void IniFile::WriteInPlace(const QString& section, const QString& key, const QString& value) {
+void IniFile::WriteEntries(QAnyStringView section, const std::vector<IniEntry>& entries) {
+    const QString sectionName = section.toString();
+    const auto unwritable = [&] {
+        return IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
+    };
+    const auto failed = [&] { return IniWriteError(fileName_, IniWriteError::Reason::Failed); };
+    if (inPlace_) {
+        WriteInPlace(fileName_, sectionName, entries);
+        return;
+    }
+    const std::optional<QString> name = fs::FollowOwnLinks(fileName_);
+    if (!name) {
+        throw unwritable();
+    }
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        // The file's present contents are the base of the new ones: a file that exists but cannot
+        // be read is never replaced by a file holding only the new entries, and neither is
+        // anything that is no regular file of a sane size.
+        const fs::PathLookup found = fs::LookUp(*name);
+        if (found.failed) {
+            throw unwritable();
+        }
+        fs::File locked;
+        QByteArray old;
+        std::optional<fs::Status> status = found.status;
+        if (status) {
+            if (!IsReadableKind(*status) || IsReadOnly(*status)) {
+                throw unwritable();
+            }
+            if (fs::StickyFolderForbidsReplacing(QFileInfo(*name).absolutePath(), status->owner)) {
+                WriteInPlace(*name, sectionName, entries);
+                return;
+            }
+            // Locked from the read to the replacement, so that a save made meanwhile by another
+            // instance comes wholly before or after this one; a lock on a file that another save
+            // has replaced meanwhile locks nothing, and the new one is looked at.
+            // Opened for writing where this user may, since some network file systems lock a
+            // file exclusively only then; where they take no lock at all, the save still replaces
+            // the file whole, only not in turn with another one.
+            locked = fs::File::openExisting(*name, fs::File::Access::ReadWrite);
+            if (!locked.isOpen()) {
+                locked = fs::File::openExisting(*name, fs::File::Access::Read);
+            }
+            if (!locked.isOpen()) {
+                throw unwritable();
+            }
+            if (locked.lockWithin(fs::File::Lock::Exclusive, WriteLockWait) ==
+                fs::File::LockResult::Busy) {
+                throw failed();
+            }
+            if (!locked.isStill(*name)) {
+                continue;
+            }
+            status = locked.status();
+            std::optional<QByteArray> bytes;
+            if (!status || !IsReadableKind(*status) || IsReadOnly(*status) ||
+                !(bytes = locked.readAll(MaxFileSize))) {
+                throw unwritable();
+            }
+            old = std::move(*bytes);
+            fs::RemoveStaleTemporaries(*name);
+        }
+
+        IniDocument document(old);
+        for (const IniEntry& entry : entries) {
+            if (!document.setValue(sectionName, entry.key, entry.value)) {
+                throw unwritable();
+            }
+        }
+        // Never a file that the next start would read as no file at all.
+        const QByteArray contents = document.toBytes();
+        if (contents.size() > MaxFileSize) {
+            throw unwritable();
+        }
+
+        switch (fs::Replace({*name, contents, status})) {
+        case fs::ReplaceResult::Done:
+            return;
+        case fs::ReplaceResult::FolderRefuses:
+            // Where the folder refuses new files the file itself is written, which is better than
+            // not saving at all; its own lock is taken again there.
+            if (!status) {
+                throw unwritable();
+            }
+            locked = fs::File();
+            WriteInPlace(*name, sectionName, entries);
+            return;
+        case fs::ReplaceResult::Exists:
+            continue;
+        case fs::ReplaceResult::Failed:
+            throw failed();
+        }
+    }
+    throw failed();
+}
+
+void IniFile::WriteInPlace(const QString& fileName, const QString& section,
+                           const std::vector<IniEntry>& entries) {
     // One descriptor from the read to the write, locked, so that no other save comes in between;
     // the lock stays until this object goes, so that the rest of the same save follows at once.
     if (!inPlace_) {
         auto locked = std::make_unique<LockedFile>(
-            fs::File::openExisting(fileName_, fs::File::Access::ReadWrite));
+            fs::File::openExisting(fileName, fs::File::Access::ReadWrite));
         const fs::File& file = locked->file;
         std::optional<fs::Status> status;
-        if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status) ||
-            !file.lockWithin(fs::File::Lock::Exclusive, WriteLockWait)) {
+        if (!file.isOpen() || !(status = file.status()) || !IsReadableKind(*status)) {
+            throw IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
+        }
+        if (file.lockWithin(fs::File::Lock::Exclusive, WriteLockWait) !=
+            fs::File::LockResult::Locked) {
             throw IniWriteError(fileName_);
         }
         inPlace_ = std::move(locked);
@@ -201,13 +227,18 @@ void IniFile::WriteInPlace(const QString& section, const QString& key, const QSt
     const fs::File& file = inPlace_->file;
     const std::optional<QByteArray> old = file.readAll(MaxFileSize);
     if (!old) {
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
     }
     IniDocument document(*old);
-    if (!document.setValue(section, key, value)) {
-        throw IniWriteError(fileName_);
+    for (const IniEntry& entry : entries) {
+        if (!document.setValue(section, entry.key, entry.value)) {
+            throw IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
+        }
     }
     const QByteArray contents = document.toBytes();
+    if (contents.size() > MaxFileSize) {
+        throw IniWriteError(fileName_, IniWriteError::Reason::Unwritable);
+    }
 
     // Not truncated first: a full disk would then leave the file short. The new contents go over
     // the old ones in one write and only then is the length set, so that a failure on the way can

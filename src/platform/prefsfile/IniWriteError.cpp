@@ -4,8 +4,8 @@
 
 namespace platform {
 
-IniWriteError::IniWriteError(const QString& fileName)
+IniWriteError::IniWriteError(const QString& fileName, Reason reason)
     : std::runtime_error((QStringLiteral("Impossible d'écrire dans ") + fileName).toStdString()),
-      fileName_(fileName) {}
+      fileName_(fileName), reason_(reason) {}
 
 } // namespace platform

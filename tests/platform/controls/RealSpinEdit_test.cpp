@@ -10,10 +10,15 @@
 #include "platform/system/RegionalSettings.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSignalSpy>
@@ -113,6 +118,9 @@ private slots:
     void keyFilter();
     void modifiedKeys_data();
     void modifiedKeys();
+    void paste_data();
+    void paste();
+    void pasteFromTheMenuAndByDrop();
     void keypadDecimalKey_data();
     void keypadDecimalKey();
     void readNumber_data();
@@ -277,6 +285,124 @@ void TestRealSpinEdit::modifiedKeys() {
     QCOMPARE(field.selectedText() == field.text(), allSelected);
     QCOMPARE(refused.count(), beeps ? 1 : 0);
     QCOMPARE(changes, expected == QStringLiteral("12,5") ? 0 : 1);
+}
+
+// A pasted number in the regional format is taken without its grouping; any other paste is
+// refused whole, as a refused key is: the text stays, the beep sounds, nothing changes. Never a
+// text that reads as 0 without an error.
+void TestRealSpinEdit::paste_data() {
+    QTest::addColumn<QString>("separators"); // decimal then grouping
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected"); // empty: refused, the text stays
+
+    const QString fr = QStringLiteral(",\u202F");
+    const QString en = QStringLiteral(".,");
+    // clang-format off
+    QTest::newRow("no-break space grouping") << fr << "0,0000" << -1 << "1\u00A0234,5" << "1234,5";
+    QTest::newRow("narrow no-break space grouping") << fr << "0,0000" << -1 << "1\u202F234\u202F567,5" << "1234567,5";
+    QTest::newRow("space grouping") << fr << "0,0000" << -1 << "-12 345" << "-12345";
+    QTest::newRow("English grouping") << en << "0.0000" << -1 << "1,234.5" << "1234.5";
+    QTest::newRow("German grouping") << ",." << "0,0000" << -1 << "1.234,5" << "1234,5";
+    QTest::newRow("plain number") << fr << "0,0000" << -1 << "2,5E3" << "2,5E3";
+    QTest::newRow("blanks and a line end around") << fr << "0,0000" << -1 << " 12,5\r\n" << "12,5";
+    QTest::newRow("at the caret") << fr << "12" << 1 << "34" << "1342";
+    QTest::newRow("largest double") << en << "0.0000" << -1 << "1.79769313486232E308" << "1.79769313486232E308";
+    QTest::newRow("English grouping under French") << fr << "0,0000" << -1 << "1,234.5" << "";
+    QTest::newRow("French text under English") << en << "0.0000" << -1 << "1 234,5" << "";
+    QTest::newRow("hexadecimal") << en << "0.0000" << -1 << "0x10" << "";
+    QTest::newRow("Arabic-Indic digits") << en << "0.0000" << -1 << "\u0661\u0662\u0663" << "";
+    QTest::newRow("words") << fr << "0,0000" << -1 << "douze" << "";
+    QTest::newRow("number and words") << fr << "0,0000" << -1 << "12 V" << "";
+    QTest::newRow("groups of the wrong size") << en << "0.0000" << -1 << "1,23" << "";
+    QTest::newRow("beyond a double") << en << "0.0000" << -1 << "1E400" << "";
+    QTest::newRow("a second separator in the field") << fr << "1,5" << 3 << "2,5" << "";
+    QTest::newRow("nothing to paste") << fr << "0,0000" << -1 << "" << "";
+    // clang-format on
+}
+
+void TestRealSpinEdit::paste() {
+    QFETCH(QString, separators);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    format_ = Format(separators.at(0).unicode(), separators.at(1).unicode());
+    platform::RealSpinEdit field(nullptr, format_);
+    field.writeText(text);
+    if (caret < 0) {
+        field.selectAll();
+    } else {
+        field.setCursorPosition(caret);
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    int changes = 0;
+    QObject::connect(&field, &QLineEdit::textChanged, [&] { ++changes; });
+    const QSignalSpy refusals(&field, &platform::SpinLineEdit::keyRefused);
+
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+
+    const bool refused = expected.isEmpty();
+    QCOMPARE(field.text(), refused ? text : expected);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
+    QCOMPARE(changes, refused ? 0 : 1);
+    if (!refused) {
+        QCOMPARE(field.floatValue(),
+                 *numtext::ParseReal(expected.toStdString(), format_)); // never 0 by mistake
+    }
+}
+
+// The context menu's paste and a drop from another program take the same way as the paste keys.
+void TestRealSpinEdit::pasteFromTheMenuAndByDrop() {
+    format_ = Format(U',', U'\u202F');
+    platform::RealSpinEdit field(nullptr, format_);
+    field.resize(233, 41);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    const auto pasteFromMenu = [&](const QString& clip) {
+        QGuiApplication::clipboard()->setText(clip);
+        field.selectAll();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                field.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&field, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        // The standard menu's paste: after undo, redo, a separator, cut and copy.
+        const QList<QAction*> actions = menu->actions();
+        QVERIFY(actions.size() > 5);
+        QVERIFY(actions[5]->text().contains(QStringLiteral("Paste")));
+        actions[5]->trigger();
+        menu->close();
+    };
+    const auto drop = [&](const QString& text) {
+        field.selectAll();
+        QMimeData data;
+        data.setText(text);
+        // As a drag from another program comes: it enters the field, moves over it, is dropped.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &move);
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &event);
+    };
+
+    const QSignalSpy refusals(&field, &platform::SpinLineEdit::keyRefused);
+    field.writeText(QStringLiteral("7"));
+    pasteFromMenu(QStringLiteral("0x10"));
+    QCOMPARE(field.text(), QStringLiteral("7"));
+    QCOMPARE(refusals.count(), 1);
+    pasteFromMenu(QStringLiteral("1\u00A0234,5"));
+    QCOMPARE(field.text(), QStringLiteral("1234,5"));
+
+    field.writeText(QString());
+    drop(QStringLiteral("sept"));
+    QCOMPARE(field.text(), QString());
+    QCOMPARE(refusals.count(), 2);
+    drop(QStringLiteral("-2\u202F500"));
+    QCOMPARE(field.text(), QStringLiteral("-2500"));
 }
 
 // The keypad's decimal key types the locale's decimal separator, whatever character it carries;

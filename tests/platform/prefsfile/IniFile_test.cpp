@@ -4,11 +4,14 @@
 #include "platform/prefsfile/IniFile.h"
 
 #include "engine/numtext.h"
+#include "platform/prefsfile/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -913,5 +917,358 @@ TEST_F(IniFileTest, UnreadableFileIsNeverReplaced) {
     EXPECT_EQ(Get(file), before);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("conv.ini")});
 }
+
+// --- One save, one replacement ------------------------------------------------------------------
+
+// The six entries of one instance's save, told apart by their values.
+std::vector<platform::IniEntry> Save(int instance) {
+    const auto text = [](int value) { return QString::number(value); };
+    return {{QStringLiteral("WriteTest"), QStringLiteral("1")},
+            {QStringLiteral("Value1precision"), text(instance)},
+            {QStringLiteral("Value2precision"), text(instance + 1)},
+            {QStringLiteral("Value1Index"), text(instance + 2)},
+            {QStringLiteral("Value2Index"), text(instance + 3)},
+            {QStringLiteral("Value1"), QString(instance % 7 + 1, QLatin1Char('9'))}};
+}
+
+// The file a save of `instance` makes of OtherLines: the lines around the section as they were.
+QByteArray FileOf(int instance) {
+    QByteArray bytes = "; mine\r\n[Other]\r\nx = 1\r\n[UserPrefs]\r\n";
+    for (const platform::IniEntry& entry : Save(instance)) {
+        bytes += entry.key.toUtf8() + '=' + entry.value.toUtf8() + "\r\n";
+    }
+    return bytes + "\r\n[Tail]\r\ny=2\r\n";
+}
+
+class IniFileReplaceTest : public IniFileTest {
+protected:
+    void SetUp() override {
+        IniFileTest::SetUp();
+        Put(Path(), FileOf(10));
+    }
+
+    // The instance whose whole save the file holds, or -1.
+    int Holder() const {
+        const std::optional<QByteArray> bytes = Get(Path());
+        for (const int instance : {10, 20, 30}) {
+            if (bytes == FileOf(instance)) {
+                return instance;
+            }
+        }
+        return -1;
+    }
+
+    // Entries other than the file: temporaries of a save cut short.
+    QStringList Others() const {
+        QStringList names = Entries(dir_.path());
+        names.removeAll(QStringLiteral("conv.ini"));
+        return names;
+    }
+};
+
+// The write test and the five values go into the file in one replacement: one new file, the old
+// one whole beside it until then.
+TEST_F(IniFileReplaceTest, AllEntriesInOneReplacement) {
+    Put(Path(), "; mine\r\n[Other]\r\nx = 1\r\n[UserPrefs]\r\nValue1=5\r\n\r\n[Tail]\r\ny=2\r\n");
+    QFile reader(Path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &before), 0);
+    IniFile(Path()).WriteEntries("UserPrefs", Save(20));
+    EXPECT_EQ(reader.readAll(),
+              "; mine\r\n[Other]\r\nx = 1\r\n[UserPrefs]\r\nValue1=5\r\n\r\n[Tail]\r\ny=2\r\n");
+    // Value1 keeps its place; the others follow it in their order.
+    QByteArray expected =
+        "; mine\r\n[Other]\r\nx = 1\r\n[UserPrefs]\r\nValue1=" + Save(20)[5].value.toUtf8() +
+        "\r\n";
+    for (int i = 0; i < 5; ++i) {
+        expected += Save(20)[i].key.toUtf8() + '=' + Save(20)[i].value.toUtf8() + "\r\n";
+    }
+    EXPECT_EQ(Get(Path()), expected + "\r\n[Tail]\r\ny=2\r\n");
+    EXPECT_TRUE(Others().isEmpty());
+}
+
+// A close killed half-way (SIGTERM, then SIGKILL a moment later, at varying points of the save)
+// leaves one instance's whole set, old or new, and the lines around it as they were. A temporary
+// that a kill left is the next save's to remove, and no other file is touched.
+TEST_F(IniFileReplaceTest, KilledMidSaveLeavesOneWholeSet) {
+    Put(dir_.filePath(QStringLiteral("conv.ini.backup")), "mine\n");
+    for (int round = 0; round < 60; ++round) {
+        const pid_t saver = StartChild([&] {
+            for (int i = 0;; ++i) {
+                IniFile(Path()).WriteEntries("UserPrefs", Save(i % 2 == 0 ? 20 : 10));
+            }
+            return 0;
+        });
+        ASSERT_GT(saver, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 397 % 25000));
+        kill(saver, SIGTERM);
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 211 % 25000));
+        kill(saver, SIGKILL);
+        WaitForChild(saver);
+        const int holder = Holder();
+        ASSERT_TRUE(holder == 10 || holder == 20)
+            << "round " << round << ":\n"
+            << Get(Path()).value_or("<no file>").toStdString();
+        for (const QString& name : Others()) {
+            ASSERT_TRUE(name == QStringLiteral("conv.ini.backup") ||
+                        platform::fs::IsTemporaryName(name, Path()))
+                << name.toStdString();
+        }
+        ASSERT_LE(Others().size(), 2) << "temporaries pile up";
+    }
+    IniFile(Path()).WriteEntries("UserPrefs", Save(30));
+    EXPECT_EQ(Holder(), 30);
+    EXPECT_EQ(Others(), QStringList{QStringLiteral("conv.ini.backup")});
+    EXPECT_EQ(Get(dir_.filePath(QStringLiteral("conv.ini.backup"))), "mine\n");
+}
+
+// Two instances closing at once, as at the end of a session: each save comes wholly before or
+// after the other, so that every look at the file finds one instance's whole set.
+TEST_F(IniFileReplaceTest, TwoSaversAtOnceLeaveOneWholeSet) {
+    const auto saver = [&](int instance) {
+        return [this, instance] {
+            for (int round = 0; round < 150; ++round) {
+                IniFile(Path()).WriteEntries("UserPrefs", Save(instance));
+            }
+            return 0;
+        };
+    };
+    const pid_t a = StartChild(saver(20));
+    const pid_t b = StartChild(saver(30));
+    int looks = 0;
+    int torn = 0;
+    std::optional<QByteArray> tornFile;
+    while (waitpid(a, nullptr, WNOHANG) == 0 || looks == 0) {
+        ++looks;
+        if (Holder() < 0) {
+            ++torn;
+            tornFile = Get(Path());
+        }
+    }
+    EXPECT_EQ(WaitForChild(b), 0);
+    EXPECT_EQ(torn, 0) << tornFile.value_or("<no file>").toStdString();
+    EXPECT_TRUE(Holder() == 20 || Holder() == 30);
+    EXPECT_TRUE(Others().isEmpty());
+}
+
+// Two instances making the file at once: the second finds the first's file and saves over it.
+TEST_F(IniFileTest, TwoSaversMakingTheFileAtOnceLeaveOneWholeSet) {
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(Path());
+        const pid_t a = StartChild([&] {
+            IniFile(Path()).WriteEntries("UserPrefs", Save(20));
+            return 0;
+        });
+        const pid_t b = StartChild([&] {
+            IniFile(Path()).WriteEntries("UserPrefs", Save(30));
+            return 0;
+        });
+        ASSERT_EQ(WaitForChild(a), 0);
+        ASSERT_EQ(WaitForChild(b), 0);
+        const std::optional<QByteArray> bytes = Get(Path());
+        ASSERT_TRUE(bytes);
+        const auto whole = [&](int instance) {
+            QByteArray expected = "[UserPrefs]\n";
+            for (const platform::IniEntry& entry : Save(instance)) {
+                expected += entry.key.toUtf8() + '=' + entry.value.toUtf8() + '\n';
+            }
+            return *bytes == expected;
+        };
+        ASSERT_TRUE(whole(20) || whole(30)) << bytes->toStdString();
+        ASSERT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+    }
+}
+
+// Only our own temporaries are removed: another user's file or a folder of such a name stays.
+TEST_F(IniFileTest, OnlyOurOwnStaleTemporariesAreRemoved) {
+    Put(Path(), "[S]\na=1\n");
+    const QString stale = Path(QStringLiteral("conv.ini.voltaris-save-AbC123"));
+    const QString theirs = Path(QStringLiteral("conv.ini.voltaris-save-xYz789"));
+    const QString folder = Path(QStringLiteral("conv.ini.voltaris-save-folder"));
+    const QString longer = Path(QStringLiteral("conv.ini.voltaris-save-AbC1234"));
+    const QString other = Path(QStringLiteral("other.ini.voltaris-save-AbC123"));
+    for (const QString& name : {stale, theirs, longer, other}) {
+        Put(name, "[S]\na=0\n");
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(chown(QFile::encodeName(theirs).constData(), geteuid() + 1, getegid()), 0);
+    IniFile(Path()).WriteString("S", "a", "2");
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    for (const QString& name : {theirs, folder, longer, other}) {
+        EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+    }
+    EXPECT_EQ(Get(Path()), "[S]\na=2\n");
+}
+
+// A save that would grow the file past what is read back fails as for a file that cannot be
+// written, and leaves it whole: never a file that the next start reads as no file. One that keeps
+// the size is still made. Sparse, so that the test writes next to nothing.
+TEST_F(IniFileTest, SaveNeverGrowsTheFilePastTheSizeBound) {
+    Put(Path(), "[UserPrefs]\nWriteTest=0\n;");
+    const qint64 size = IniFile::MaxFileSize - 3;
+    ASSERT_TRUE(QFile::resize(Path(), size));
+    IniFile ini(Path());
+    try {
+        ini.WriteEntries("UserPrefs", {{QStringLiteral("WriteTest"), QStringLiteral("1")},
+                                       {QStringLiteral("Value1"), QStringLiteral("1")}});
+        ADD_FAILURE() << "the file grew past the bound";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(error.reason(), IniWriteError::Reason::Unwritable);
+    }
+    EXPECT_EQ(QFileInfo(Path()).size(), size);
+    EXPECT_EQ(ini.ReadString("UserPrefs", "WriteTest"), QStringLiteral("0"));
+
+    ini.WriteBool("UserPrefs", "WriteTest", true);
+    EXPECT_EQ(QFileInfo(Path()).size(), size);
+    EXPECT_EQ(ini.ReadString("UserPrefs", "WriteTest"), QStringLiteral("1"));
+    EXPECT_EQ(Entries(dir_.path()), QStringList{QStringLiteral("conv.ini")});
+}
+
+// Why a write was not done: a file that cannot be written at all, or a write that failed on the
+// way (a full disk).
+TEST_F(IniFileTest, WriteErrorsTellUnwritableFromFailed) {
+    Put(Path(), "[S]\na=1\n");
+    ASSERT_EQ(chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+    try {
+        IniFile(Path()).WriteString("S", "a", "2");
+        ADD_FAILURE() << "a read-only file was written";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(error.reason(), IniWriteError::Reason::Unwritable);
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(Path()).constData(), 0644), 0);
+    const int code = InChild(
+        [&] {
+            try {
+                IniFile(Path()).WriteString("S", "a", QString(4096, u'9'));
+            } catch (const IniWriteError& error) {
+                return error.reason() == IniWriteError::Reason::Failed ? 0 : 1;
+            }
+            return 2;
+        },
+        false,
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    EXPECT_EQ(code, 0) << "1: a full disk taken for an unwritable file, 2: written";
+    EXPECT_EQ(Get(Path()), "[S]\na=1\n");
+}
+
+#if defined(VOLTARIS_PREFS_SAVER)
+
+// --- Symbolic links someone else planted --------------------------------------------------------
+
+// Runs the saver process (it loads the file, prints the unit index it read and saves) as `user`
+// through setpriv, in the group shared by both users; root when `user` is 0. Its output and exit
+// code.
+struct SaverRun {
+    QByteArray output;
+    int code = -1;
+};
+
+constexpr uid_t Alice = 64301;   // the user whose window closes
+constexpr uid_t Mallory = 64302; // another member of the group
+constexpr gid_t Team = 64300;    // the group that shares the portable folder
+
+SaverRun RunAs(uid_t user, const QStringList& command) {
+    QStringList arguments;
+    if (user != 0) {
+        arguments << QStringLiteral("--reuid=%1").arg(user)
+                  << QStringLiteral("--regid=%1").arg(Team)
+                  << QStringLiteral("--groups=%1").arg(Team);
+    } else {
+        arguments << QStringLiteral("--reuid=0");
+    }
+    arguments << QStringLiteral("--") << command;
+    QProcess process;
+    process.start(QStringLiteral("setpriv"), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.readAllStandardOutput(), process.exitCode()};
+}
+
+struct LinkCase {
+    const char* name;
+    uid_t linker;      // who made the link
+    uid_t saver;       // who saves through it
+    bool targetExists; // the link names an existing file of Alice's, or one still to be made
+    bool followed;     // the save reads and writes the target
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A portable folder shared by a group (mode 2775): another member plants a link named as the
+// preferences file that points at one of Alice's private files (0600, in her own 0700 folder).
+// The link is followed only when it belongs to the user who saves, or to root: anyone else's
+// reads as no file (defaults) and takes no save, neither into the file it names nor by making
+// it. The link itself stays.
+class IniFileLinkTest : public IniFileTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(IniFileLinkTest, FollowsOnlyTheUsersOwnLinks) {
+    const LinkCase& c = GetParam();
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        GTEST_SKIP() << "needs root and setpriv to act as two users";
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0755), 0);
+    const QString shared = Path(QStringLiteral("shared"));
+    const QString home = Path(QStringLiteral("alice"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(chown(QFile::encodeName(shared).constData(), 0, Team), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 02775), 0);
+    ASSERT_EQ(chown(QFile::encodeName(home).constData(), Alice, Alice), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(home).constData(), 0700), 0);
+    const QString target = home + QStringLiteral("/notes.txt");
+    const QByteArray secret = "[UserPrefs]\nValue1Index=5\n; private notes\n";
+    if (c.targetExists) {
+        Put(target, secret);
+        ASSERT_EQ(chown(QFile::encodeName(target).constData(), Alice, Alice), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0600), 0);
+    }
+    const QString ini = shared + QStringLiteral("/voltaris.ini");
+    ASSERT_EQ(RunAs(c.linker, {QStringLiteral("ln"), QStringLiteral("-s"), target, ini}).code, 0);
+
+    const SaverRun run = RunAs(c.saver, {QStringLiteral(VOLTARIS_PREFS_SAVER), ini});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_EQ(Entries(shared), QStringList{QStringLiteral("voltaris.ini")});
+    if (c.followed) {
+        EXPECT_EQ(run.output, QByteArray(c.targetExists ? "Value1Index=5\n" : "Value1Index=0\n"));
+        const std::optional<QByteArray> saved = Get(target);
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->contains("Value1Index=8\n")) << saved->toStdString();
+        EXPECT_EQ(saved->contains("; private notes\n"), c.targetExists);
+    } else {
+        EXPECT_EQ(run.output, QByteArray("Value1Index=0\n")) << "read through the link";
+        EXPECT_EQ(Get(target), c.targetExists ? std::optional(secret) : std::nullopt)
+            << "written through the link";
+    }
+    if (c.targetExists) {
+        struct stat after {};
+        ASSERT_EQ(stat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(after.st_uid, Alice);
+        EXPECT_EQ(after.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(Entries(home), c.targetExists || c.followed ? QStringList{QStringLiteral("notes.txt")}
+                                                          : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, IniFileLinkTest,
+    ::testing::Values(LinkCase{"AnotherMembersLink", Mallory, Alice, true, false},
+                      LinkCase{"AnotherMembersDanglingLink", Mallory, Alice, false, false},
+                      LinkCase{"RootThroughAnotherMembersLink", Mallory, 0, true, false},
+                      LinkCase{"RootThroughAnotherMembersDanglingLink", Mallory, 0, false, false},
+                      LinkCase{"TheUsersOwnLink", Alice, Alice, true, true},
+                      LinkCase{"TheUsersOwnDanglingLink", Alice, Alice, false, true},
+                      LinkCase{"RootsLink", 0, Alice, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#endif
 
 } // namespace
