@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Time of one ConvertValue for every pair that converts, of a sweep over all 324 pairs, and the
-// slowest pair, which is expected to stay below 100 ns per conversion.
+// slowest pair, which is expected to stay below 100 ns per conversion; the guard of the
+// floating-point state alone, and a conversion from a caller in a foreign state.
 #include "engine/uConv.h"
+#include "engine/uConvFpGuard.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cfenv>
 #include <cstdio>
 #include <string>
 
@@ -56,6 +59,39 @@ void ConvertAllPairs(benchmark::State& state) {
         i = (i + 1) % Values.size();
     }
     state.SetItemsProcessed(state.iterations() * uConv::UnitCount * uConv::UnitCount);
+}
+
+// The guard of the floating-point state alone, around nothing: in the state a program starts in
+// (it only reads the state), and in a caller's foreign one (it sets the engine's and gives the
+// caller's back).
+void GuardInNormalState(benchmark::State& state) {
+    for (auto _ : state) {
+        const uConv::FpGuard guard;
+        benchmark::ClobberMemory();
+    }
+}
+
+void GuardInForeignState(benchmark::State& state) {
+    const int saved = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    for (auto _ : state) {
+        const uConv::FpGuard guard;
+        benchmark::ClobberMemory();
+    }
+    std::fesetround(saved);
+}
+
+// The slowest kind of pair, called from a caller whose rounding mode is upward.
+void ConvertInForeignState(benchmark::State& state) {
+    const int saved = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            uConv::ConvertValue(uConv::UnitDbm50, uConv::UnitKhz75, Values[i]));
+        i = (i + 1) % Values.size();
+    }
+    std::fesetround(saved);
 }
 
 // The console report, followed by the slowest of the single pairs.
@@ -122,6 +158,9 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::RegisterBenchmark(AllPairsName, ConvertAllPairs);
+    benchmark::RegisterBenchmark("guard/normal_state", GuardInNormalState);
+    benchmark::RegisterBenchmark("guard/foreign_state", GuardInForeignState);
+    benchmark::RegisterBenchmark("foreign_state/dbm50->khz75", ConvertInForeignState);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::size_t OutputBlock = 64 * 1024;
 // A quoted field may hold line breaks, but a quote that never closes must not gather the rest of
-// a long input into memory: past this size the record ends where it stands.
-constexpr std::size_t MaxRecord = 1024 * 1024;
+// a long input into memory: past this size the record ends where it stands. A single line is
+// bounded the same way by the reader.
+constexpr std::size_t MaxRecord = LineReader::MaxLine;
 // Malformed lines reported one by one; the rest are only counted.
 constexpr std::size_t ReportedMalformed = 10;
 // Text quoted from a malformed line, in characters.
@@ -162,20 +163,29 @@ bool BatchRun::Convert(ByteSource& input, std::string_view name) {
     std::string_view text;
     while (!outputFailed_ && reader.Next(text)) {
         const auto first = ++line;
-        if (options_.Fields && !separator && !IsBlank(text)) {
+        bool tooLong = reader.LineTooLong();
+        if (options_.Fields && !separator && !IsBlank(text) && !tooLong) {
             separator = DetectSeparator(text, options_.Style.Format);
         }
-        if (separator && EndsInQuotes(text, *separator)) {
+        if (separator && !tooLong && EndsInQuotes(text, *separator)) {
             joined.assign(text);
             while (EndsInQuotes(joined, *separator) && joined.size() < MaxRecord &&
                    reader.Next(text)) {
                 ++line;
+                if (reader.LineTooLong()) {
+                    tooLong = true;
+                    break;
+                }
                 joined += '\n';
                 joined += text;
             }
             text = joined;
         }
-        Record(text, first, separator);
+        if (tooLong) {
+            TooLong(text, first);
+        } else {
+            Record(text, first, separator);
+        }
         if (pending_.size() >= OutputBlock) {
             Write(false);
         }
@@ -264,6 +274,23 @@ void BatchRun::Malformed(std::string_view record, std::string_view ending, char 
     }
     pending_ += uRes::SNoNumber;
     pending_ += ending;
+}
+
+// A line (or a quoted record) longer than the bound: not read as a number, only its start quoted.
+void BatchRun::TooLong(std::string_view start, std::size_t line) {
+    if (++malformed_ <= ReportedMalformed) {
+        err_ << uRes::SToolName << " : " << name_ << ", ligne " << line
+             << " : ligne trop longue (plus de " << MaxRecord / (1024 * 1024)
+             << " Mio) : " << Quoted(Printable(start)) << '\n';
+    }
+    if (options_.Json) {
+        pending_ += "{\"line\": ";
+        pending_ += std::to_string(line);
+        pending_ += ", \"error\": \"ligne trop longue\"}\n";
+        return;
+    }
+    pending_ += uRes::SNoNumber;
+    pending_ += '\n';
 }
 
 void BatchRun::NotOpened(std::string_view name, std::string_view reason) {

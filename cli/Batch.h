@@ -57,6 +57,7 @@ private:
                 double value);
     void Malformed(std::string_view record, std::string_view ending, char separator,
                    std::size_t line, std::string_view text, bool missing);
+    void TooLong(std::string_view start, std::size_t line);
     void Write(bool flush);
 
     const BatchOptions& options_;

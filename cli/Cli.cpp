@@ -21,6 +21,12 @@
 #include <optional>
 #include <string_view>
 
+#if defined(_WIN32)
+#include "StandardStreams.h"
+
+#include <windows.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -53,6 +59,7 @@ constexpr std::string_view HelpText =
     "  --decimals N     résultats écrits avec N décimales, de 1 à 18 (0, par défaut : au plus\n"
     "                   15 chiffres significatifs)\n"
     "  --locale         nombres lus et écrits avec le séparateur décimal des réglages régionaux\n"
+    "                   (LC_ALL, LC_NUMERIC, LANG ; sous Windows, les paramètres « Région »)\n"
     "  --json           résultat en JSON (avec --batch : un objet par ligne lue)\n"
     "  --column N       avec --batch : le nombre est le champ N (à partir de 1) d'une ligne CSV\n"
     "  --separator C    avec --batch : séparateur des champs (par défaut : tabulation, « ; » ou\n"
@@ -439,20 +446,24 @@ int RunBatch(const Request& request, std::ostream& out, std::ostream& err,
     if (files.empty()) {
         files.emplace_back("-");
     }
-    for (const auto& file : files) {
-        if (file == "-") {
+    const auto convertFile = [&](const std::string& file) {
+        const int fd = FdSource::OpenFile(file);
+        if (fd < 0) {
+            run.NotOpened(file, OpenFailure(-fd));
+            return true;
+        }
+        FdSource input(fd, true);
+        return run.Convert(input, file);
+    };
+    for (const auto& operand : files) {
+        if (operand == "-") {
             if (!run.Convert(standardInput, "entrée standard")) {
                 break;
             }
             continue;
         }
-        const int fd = FdSource::OpenFile(file);
-        if (fd < 0) {
-            run.NotOpened(file, OpenFailure(-fd));
-            continue;
-        }
-        FdSource input(fd, true);
-        if (!run.Convert(input, file)) {
+        const auto matching = MatchingFiles(operand);
+        if (!std::ranges::all_of(matching, convertFile)) {
             break;
         }
     }
@@ -593,6 +604,32 @@ int Run(const Request& request, std::ostream& out, std::ostream& err, ByteSource
 
 } // namespace
 
+#if defined(_WIN32)
+
+// Windows keeps the user's number format in the Region settings, whatever LANG says; its texts
+// come in UTF-16, so that a no-break space or another character beyond ASCII stays itself.
+numtext::NumberFormat ReadRegionalNumberFormat() {
+    numtext::NumberFormat format;
+    const auto read = [](LCTYPE item) -> std::optional<char32_t> {
+        std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> text{};
+        const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, text.data(),
+                                             static_cast<int>(text.size()));
+        if (length <= 1) {
+            return std::nullopt;
+        }
+        return SingleCharacter(Utf8Text(std::wstring_view(text.data(), length - 1)));
+    };
+    if (const auto separator = read(LOCALE_SDECIMAL)) {
+        format.DecimalSeparator = *separator;
+    }
+    if (const auto separator = read(LOCALE_STHOUSAND)) {
+        format.ThousandSeparator = *separator;
+    }
+    return format;
+}
+
+#else
+
 numtext::NumberFormat ReadRegionalNumberFormat() {
     numtext::NumberFormat format;
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
@@ -608,6 +645,8 @@ numtext::NumberFormat ReadRegionalNumberFormat() {
     std::setlocale(LC_NUMERIC, saved.c_str());
     return format;
 }
+
+#endif
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     return RunCli(args, out, err, ReadRegionalNumberFormat);

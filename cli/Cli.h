@@ -27,7 +27,7 @@ using RegionalFormatReader = numtext::NumberFormat (*)();
 
 // The decimal separator of the C library's LC_NUMERIC category of the user's environment
 // (LC_ALL, LC_NUMERIC, LANG); "." when it names no installed locale. The process's own locale
-// is left as it was.
+// is left as it was. On Windows, the decimal and group separators of the user's Region settings.
 numtext::NumberFormat ReadRegionalNumberFormat();
 
 // Runs the tool on its arguments (without the program's name): results, tables, charts, lists,

@@ -28,8 +28,8 @@ class FdSource final : public ByteSource {
 public:
     static constexpr int StandardInput = 0;
 
-    // The file at `path` opened for reading: its descriptor, to be owned by an FdSource, or the
-    // negated errno of the failure (-EISDIR for a folder).
+    // The file at `path` (UTF-8) opened for reading: its descriptor, to be owned by an FdSource,
+    // or the negated errno of the failure (-EISDIR for a folder).
     static int OpenFile(const std::string& path);
 
     FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}
@@ -55,18 +55,31 @@ private:
     std::string_view bytes_;
 };
 
+// The files that a file operand of a batch names. Windows' shells leave a pattern with "*" or "?"
+// in the file name to the program: there, the files that match it (not the hidden ones), in the
+// order of their names, or the operand itself when none does. Elsewhere the shell has expanded
+// them already: the operand itself.
+std::vector<std::string> MatchingFiles(const std::string& operand);
+
 // Splits a source into lines without their "\n"; a last line without one is still a line.
 class LineReader {
 public:
+    // Longer lines are not kept: only their first MaxLine bytes are handed out, flagged, and the
+    // rest is skipped, so that an input without line breaks (/dev/zero) keeps memory flat.
+    static constexpr std::size_t MaxLine = 1024 * 1024;
+
     // `beforeWait` runs when the next block would have to wait for its bytes.
     LineReader(ByteSource& source, std::function<void()> beforeWait);
 
     // The next line, valid until the next call; false at the end or on a read error.
     bool Next(std::string_view& line);
+    // Whether the line that Next gave last was longer than MaxLine, and cut.
+    bool LineTooLong() const { return tooLong_; }
     bool ReadFailed() const { return failed_; }
 
 private:
     bool Fill();
+    bool SkipRestOfLine();
 
     ByteSource& source_;
     std::function<void()> beforeWait_;
@@ -76,6 +89,8 @@ private:
     std::size_t scanned_ = 0; // bytes from begin_ known to hold no "\n"
     bool atEnd_ = false;
     bool failed_ = false;
+    bool tooLong_ = false;
+    bool skipping_ = false; // the rest of a line too long is still to be skipped
 };
 
 } // namespace cli

@@ -24,10 +24,13 @@ VOLTARIS_TEST_PACKAGES=(
     # xdotool (keys, another client closing the window).
     xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin xdotool
 )
-# What CI adds: the second compiler that the Qt-free code is built with, and the cross-compiler
-# that builds it for Windows.
+# What CI adds: the second compiler that the Qt-free code is built with; the cross-compilers
+# (C++, and C for GoogleTest, whose sources come with googletest) and binutils that build it for
+# Windows; and Wine, that runs its tests.
 VOLTARIS_CI_PACKAGES=(
-    clang g++-mingw-w64-x86-64-posix
+    clang
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    wine wine64
 )
 
 # The fuzzers (fuzz/run.sh, CI): clang, and the libFuzzer and sanitizer runtimes, which clang

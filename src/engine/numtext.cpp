@@ -3,6 +3,8 @@
 // through a normalised ASCII copy, so that no C locale ever takes part.
 #include "engine/numtext.h"
 
+#include "engine/uConvFpGuard.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -299,16 +301,18 @@ bool RoundsLargestDouble(std::string digits, std::int64_t power) {
     return true;
 }
 
-} // namespace
+// The public operations below without the guard of the floating-point state (ParseReal's
+// multiplications round, and so may the standard library's conversions).
 
-std::string FormatGeneral(double x, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::string UnguardedFormatGeneral(double x, const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
     return GeneralText(x, format, 0);
 }
 
-std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::string UnguardedFormatFixed(double x, int decimals,
+                                                      const NumberFormat& format) {
     if (auto text = NonFiniteText(x)) {
         return *text;
     }
@@ -357,11 +361,8 @@ std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
     return text;
 }
 
-std::string FormatInteger(std::int32_t n) {
-    return std::to_string(n);
-}
-
-std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
+VOLTARIS_ENGINE_BODY std::optional<double> UnguardedParseReal(std::string_view text,
+                                                              const NumberFormat& format) {
     std::string separator; // at most four bytes: never allocated
     AppendUtf8(separator, format.DecimalSeparator);
     auto pos = SkipSpaces(text, 0);
@@ -506,6 +507,27 @@ std::optional<double> ParseReal(std::string_view text, const NumberFormat& forma
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::string FormatGeneral(double x, const NumberFormat& format) {
+    const uConv::FpGuard guard;
+    return UnguardedFormatGeneral(x, format);
+}
+
+std::string FormatFixed(double x, int decimals, const NumberFormat& format) {
+    const uConv::FpGuard guard;
+    return UnguardedFormatFixed(x, decimals, format);
+}
+
+std::string FormatInteger(std::int32_t n) {
+    return std::to_string(n);
+}
+
+std::optional<double> ParseReal(std::string_view text, const NumberFormat& format) {
+    const uConv::FpGuard guard;
+    return UnguardedParseReal(text, format);
 }
 
 std::optional<std::string> WithoutGrouping(std::string_view text, const NumberFormat& format) {

@@ -3,6 +3,7 @@
 // any failing operation into ConvError and the step's fixed fallback; the pair table composes them.
 #include "engine/uConv.h"
 
+#include "engine/uConvFpGuard.h"
 #include "engine/uConvReal.h"
 
 #include <cmath>
@@ -161,6 +162,12 @@ Real VoltageRatio(Frame& f, double l) {
 }
 
 } // namespace
+
+// The steps themselves, called by the public steps below and by the pair table; inside them
+// the floating-point state is the engine's.
+
+namespace {
+namespace step {
 
 // Voltage forms of a sine.
 
@@ -355,6 +362,9 @@ double GainToDbPower(double x) {
     return f.Finish(10 * f.StrictLog10(x));
 }
 
+} // namespace step
+} // namespace
+
 // The pair table.
 
 namespace {
@@ -371,181 +381,212 @@ struct PairChain {
 // voltage (or inside one step), dBm to watts through the power itself, and the three ratio units
 // among themselves only.
 constexpr PairChain Chains[] = {
-    {UnitVrms, UnitVpp, [](double x) { return VrmsToVpp(x); }},
-    {UnitVrms, UnitVp, [](double x) { return VrmsToVp(x); }},
-    {UnitVrms, UnitDbm50, [](double x) { return VrmsToDbm(x, 50); }},
-    {UnitVrms, UnitDbm600, [](double x) { return VrmsToDbm(x, 600); }},
-    {UnitVrms, UnitDbu, [](double x) { return VrmsToDbu(x); }},
-    {UnitVrms, UnitDbv, [](double x) { return VrmsToDbv(x); }},
-    {UnitVrms, UnitW4, [](double x) { return VrmsToWatts(x, 4); }},
-    {UnitVrms, UnitW8, [](double x) { return VrmsToWatts(x, 8); }},
-    {UnitVrms, UnitW50, [](double x) { return VrmsToWatts(x, 50); }},
-    {UnitVrms, UnitW600, [](double x) { return VrmsToWatts(x, 600); }},
-    {UnitVrms, UnitKhz75, [](double x) { return VrmsToDeviation(x, 75, 12); }},
-    {UnitVrms, UnitKhz80, [](double x) { return VrmsToDeviation(x, 80, 12); }},
+    {UnitVrms, UnitVpp, [](double x) { return step::VrmsToVpp(x); }},
+    {UnitVrms, UnitVp, [](double x) { return step::VrmsToVp(x); }},
+    {UnitVrms, UnitDbm50, [](double x) { return step::VrmsToDbm(x, 50); }},
+    {UnitVrms, UnitDbm600, [](double x) { return step::VrmsToDbm(x, 600); }},
+    {UnitVrms, UnitDbu, [](double x) { return step::VrmsToDbu(x); }},
+    {UnitVrms, UnitDbv, [](double x) { return step::VrmsToDbv(x); }},
+    {UnitVrms, UnitW4, [](double x) { return step::VrmsToWatts(x, 4); }},
+    {UnitVrms, UnitW8, [](double x) { return step::VrmsToWatts(x, 8); }},
+    {UnitVrms, UnitW50, [](double x) { return step::VrmsToWatts(x, 50); }},
+    {UnitVrms, UnitW600, [](double x) { return step::VrmsToWatts(x, 600); }},
+    {UnitVrms, UnitKhz75, [](double x) { return step::VrmsToDeviation(x, 75, 12); }},
+    {UnitVrms, UnitKhz80, [](double x) { return step::VrmsToDeviation(x, 80, 12); }},
 
-    {UnitVpp, UnitVrms, [](double x) { return VppToVrms(x); }},
-    {UnitVpp, UnitVp, [](double x) { return VppToVp(x); }},
-    {UnitVpp, UnitDbm50, [](double x) { return VrmsToDbm(VppToVrms(x), 50); }},
-    {UnitVpp, UnitDbm600, [](double x) { return VrmsToDbm(VppToVrms(x), 600); }},
-    {UnitVpp, UnitDbu, [](double x) { return VrmsToDbu(VppToVrms(x)); }},
-    {UnitVpp, UnitDbv, [](double x) { return VrmsToDbv(VppToVrms(x)); }},
-    {UnitVpp, UnitW4, [](double x) { return VppToWatts(x, 4); }},
-    {UnitVpp, UnitW8, [](double x) { return VppToWatts(x, 8); }},
-    {UnitVpp, UnitW50, [](double x) { return VppToWatts(x, 50); }},
-    {UnitVpp, UnitW600, [](double x) { return VppToWatts(x, 600); }},
-    {UnitVpp, UnitKhz75, [](double x) { return VppToDeviation(x, 75, 12); }},
-    {UnitVpp, UnitKhz80, [](double x) { return VppToDeviation(x, 80, 12); }},
+    {UnitVpp, UnitVrms, [](double x) { return step::VppToVrms(x); }},
+    {UnitVpp, UnitVp, [](double x) { return step::VppToVp(x); }},
+    {UnitVpp, UnitDbm50, [](double x) { return step::VrmsToDbm(step::VppToVrms(x), 50); }},
+    {UnitVpp, UnitDbm600, [](double x) { return step::VrmsToDbm(step::VppToVrms(x), 600); }},
+    {UnitVpp, UnitDbu, [](double x) { return step::VrmsToDbu(step::VppToVrms(x)); }},
+    {UnitVpp, UnitDbv, [](double x) { return step::VrmsToDbv(step::VppToVrms(x)); }},
+    {UnitVpp, UnitW4, [](double x) { return step::VppToWatts(x, 4); }},
+    {UnitVpp, UnitW8, [](double x) { return step::VppToWatts(x, 8); }},
+    {UnitVpp, UnitW50, [](double x) { return step::VppToWatts(x, 50); }},
+    {UnitVpp, UnitW600, [](double x) { return step::VppToWatts(x, 600); }},
+    {UnitVpp, UnitKhz75, [](double x) { return step::VppToDeviation(x, 75, 12); }},
+    {UnitVpp, UnitKhz80, [](double x) { return step::VppToDeviation(x, 80, 12); }},
 
-    {UnitVp, UnitVrms, [](double x) { return VpToVrms(x); }},
-    {UnitVp, UnitVpp, [](double x) { return VpToVpp(x); }},
-    {UnitVp, UnitDbm50, [](double x) { return VrmsToDbm(VppToVrms(VpToVpp(x)), 50); }},
-    {UnitVp, UnitDbm600, [](double x) { return VrmsToDbm(VppToVrms(VpToVpp(x)), 600); }},
-    {UnitVp, UnitDbu, [](double x) { return VrmsToDbu(VppToVrms(VpToVpp(x))); }},
-    {UnitVp, UnitDbv, [](double x) { return VrmsToDbv(VppToVrms(VpToVpp(x))); }},
-    {UnitVp, UnitW4, [](double x) { return VppToWatts(VpToVpp(x), 4); }},
-    {UnitVp, UnitW8, [](double x) { return VppToWatts(VpToVpp(x), 8); }},
-    {UnitVp, UnitW50, [](double x) { return VppToWatts(VpToVpp(x), 50); }},
-    {UnitVp, UnitW600, [](double x) { return VppToWatts(VpToVpp(x), 600); }},
-    {UnitVp, UnitKhz75, [](double x) { return VppToDeviation(VpToVpp(x), 75, 12); }},
-    {UnitVp, UnitKhz80, [](double x) { return VppToDeviation(VpToVpp(x), 80, 12); }},
+    {UnitVp, UnitVrms, [](double x) { return step::VpToVrms(x); }},
+    {UnitVp, UnitVpp, [](double x) { return step::VpToVpp(x); }},
+    {UnitVp, UnitDbm50,
+     [](double x) { return step::VrmsToDbm(step::VppToVrms(step::VpToVpp(x)), 50); }},
+    {UnitVp, UnitDbm600,
+     [](double x) { return step::VrmsToDbm(step::VppToVrms(step::VpToVpp(x)), 600); }},
+    {UnitVp, UnitDbu, [](double x) { return step::VrmsToDbu(step::VppToVrms(step::VpToVpp(x))); }},
+    {UnitVp, UnitDbv, [](double x) { return step::VrmsToDbv(step::VppToVrms(step::VpToVpp(x))); }},
+    {UnitVp, UnitW4, [](double x) { return step::VppToWatts(step::VpToVpp(x), 4); }},
+    {UnitVp, UnitW8, [](double x) { return step::VppToWatts(step::VpToVpp(x), 8); }},
+    {UnitVp, UnitW50, [](double x) { return step::VppToWatts(step::VpToVpp(x), 50); }},
+    {UnitVp, UnitW600, [](double x) { return step::VppToWatts(step::VpToVpp(x), 600); }},
+    {UnitVp, UnitKhz75, [](double x) { return step::VppToDeviation(step::VpToVpp(x), 75, 12); }},
+    {UnitVp, UnitKhz80, [](double x) { return step::VppToDeviation(step::VpToVpp(x), 80, 12); }},
 
-    {UnitDbm50, UnitVrms, [](double x) { return DbmToVrms(x, 50); }},
-    {UnitDbm50, UnitVpp, [](double x) { return DbmToVpp(x, 50); }},
-    {UnitDbm50, UnitVp, [](double x) { return DbmToVp(x, 50); }},
-    {UnitDbm50, UnitDbm600, [](double x) { return VrmsToDbm(DbmToVrms(x, 50), 600); }},
-    {UnitDbm50, UnitDbu, [](double x) { return VrmsToDbu(DbmToVrms(x, 50)); }},
-    {UnitDbm50, UnitDbv, [](double x) { return VrmsToDbv(DbmToVrms(x, 50)); }},
-    {UnitDbm50, UnitW4, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm50, UnitW8, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm50, UnitW50, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm50, UnitW600, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm50, UnitKhz75, [](double x) { return DbmToDeviation(x, 50, 75, 12); }},
-    {UnitDbm50, UnitKhz80, [](double x) { return DbmToDeviation(x, 50, 80, 12); }},
+    {UnitDbm50, UnitVrms, [](double x) { return step::DbmToVrms(x, 50); }},
+    {UnitDbm50, UnitVpp, [](double x) { return step::DbmToVpp(x, 50); }},
+    {UnitDbm50, UnitVp, [](double x) { return step::DbmToVp(x, 50); }},
+    {UnitDbm50, UnitDbm600, [](double x) { return step::VrmsToDbm(step::DbmToVrms(x, 50), 600); }},
+    {UnitDbm50, UnitDbu, [](double x) { return step::VrmsToDbu(step::DbmToVrms(x, 50)); }},
+    {UnitDbm50, UnitDbv, [](double x) { return step::VrmsToDbv(step::DbmToVrms(x, 50)); }},
+    {UnitDbm50, UnitW4, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm50, UnitW8, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm50, UnitW50, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm50, UnitW600, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm50, UnitKhz75, [](double x) { return step::DbmToDeviation(x, 50, 75, 12); }},
+    {UnitDbm50, UnitKhz80, [](double x) { return step::DbmToDeviation(x, 50, 80, 12); }},
 
-    {UnitDbm600, UnitVrms, [](double x) { return DbmToVrms(x, 600); }},
-    {UnitDbm600, UnitVpp, [](double x) { return DbmToVpp(x, 600); }},
-    {UnitDbm600, UnitVp, [](double x) { return DbmToVp(x, 600); }},
-    {UnitDbm600, UnitDbm50, [](double x) { return VrmsToDbm(DbmToVrms(x, 600), 50); }},
-    {UnitDbm600, UnitDbu, [](double x) { return VrmsToDbu(DbmToVrms(x, 600)); }},
-    {UnitDbm600, UnitDbv, [](double x) { return VrmsToDbv(DbmToVrms(x, 600)); }},
-    {UnitDbm600, UnitW4, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm600, UnitW8, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm600, UnitW50, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm600, UnitW600, [](double x) { return DbmToWatts(x); }},
-    {UnitDbm600, UnitKhz75, [](double x) { return DbmToDeviation(x, 600, 75, 12); }},
-    {UnitDbm600, UnitKhz80, [](double x) { return DbmToDeviation(x, 600, 80, 12); }},
+    {UnitDbm600, UnitVrms, [](double x) { return step::DbmToVrms(x, 600); }},
+    {UnitDbm600, UnitVpp, [](double x) { return step::DbmToVpp(x, 600); }},
+    {UnitDbm600, UnitVp, [](double x) { return step::DbmToVp(x, 600); }},
+    {UnitDbm600, UnitDbm50, [](double x) { return step::VrmsToDbm(step::DbmToVrms(x, 600), 50); }},
+    {UnitDbm600, UnitDbu, [](double x) { return step::VrmsToDbu(step::DbmToVrms(x, 600)); }},
+    {UnitDbm600, UnitDbv, [](double x) { return step::VrmsToDbv(step::DbmToVrms(x, 600)); }},
+    {UnitDbm600, UnitW4, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm600, UnitW8, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm600, UnitW50, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm600, UnitW600, [](double x) { return step::DbmToWatts(x); }},
+    {UnitDbm600, UnitKhz75, [](double x) { return step::DbmToDeviation(x, 600, 75, 12); }},
+    {UnitDbm600, UnitKhz80, [](double x) { return step::DbmToDeviation(x, 600, 80, 12); }},
 
-    {UnitDbu, UnitVrms, [](double x) { return DbuToVrms(x); }},
-    {UnitDbu, UnitVpp, [](double x) { return DbuToVpp(x); }},
-    {UnitDbu, UnitVp, [](double x) { return DbuToVp(x); }},
-    {UnitDbu, UnitDbm50, [](double x) { return VrmsToDbm(DbuToVrms(x), 50); }},
-    {UnitDbu, UnitDbm600, [](double x) { return VrmsToDbm(DbuToVrms(x), 600); }},
-    {UnitDbu, UnitDbv, [](double x) { return VrmsToDbv(DbuToVrms(x)); }},
-    {UnitDbu, UnitW4, [](double x) { return VrmsToWatts(DbuToVrms(x), 4); }},
-    {UnitDbu, UnitW8, [](double x) { return VrmsToWatts(DbuToVrms(x), 8); }},
-    {UnitDbu, UnitW50, [](double x) { return VrmsToWatts(DbuToVrms(x), 50); }},
-    {UnitDbu, UnitW600, [](double x) { return VrmsToWatts(DbuToVrms(x), 600); }},
-    {UnitDbu, UnitKhz75, [](double x) { return DbuToDeviation(x, 75, 12); }},
-    {UnitDbu, UnitKhz80, [](double x) { return DbuToDeviation(x, 80, 12); }},
+    {UnitDbu, UnitVrms, [](double x) { return step::DbuToVrms(x); }},
+    {UnitDbu, UnitVpp, [](double x) { return step::DbuToVpp(x); }},
+    {UnitDbu, UnitVp, [](double x) { return step::DbuToVp(x); }},
+    {UnitDbu, UnitDbm50, [](double x) { return step::VrmsToDbm(step::DbuToVrms(x), 50); }},
+    {UnitDbu, UnitDbm600, [](double x) { return step::VrmsToDbm(step::DbuToVrms(x), 600); }},
+    {UnitDbu, UnitDbv, [](double x) { return step::VrmsToDbv(step::DbuToVrms(x)); }},
+    {UnitDbu, UnitW4, [](double x) { return step::VrmsToWatts(step::DbuToVrms(x), 4); }},
+    {UnitDbu, UnitW8, [](double x) { return step::VrmsToWatts(step::DbuToVrms(x), 8); }},
+    {UnitDbu, UnitW50, [](double x) { return step::VrmsToWatts(step::DbuToVrms(x), 50); }},
+    {UnitDbu, UnitW600, [](double x) { return step::VrmsToWatts(step::DbuToVrms(x), 600); }},
+    {UnitDbu, UnitKhz75, [](double x) { return step::DbuToDeviation(x, 75, 12); }},
+    {UnitDbu, UnitKhz80, [](double x) { return step::DbuToDeviation(x, 80, 12); }},
 
-    {UnitDbv, UnitVrms, [](double x) { return DbvToVrms(x); }},
-    {UnitDbv, UnitVpp, [](double x) { return VrmsToVpp(DbvToVrms(x)); }},
-    {UnitDbv, UnitVp, [](double x) { return VppToVp(VrmsToVpp(DbvToVrms(x))); }},
-    {UnitDbv, UnitDbm50, [](double x) { return VrmsToDbm(DbvToVrms(x), 50); }},
-    {UnitDbv, UnitDbm600, [](double x) { return VrmsToDbm(DbvToVrms(x), 600); }},
-    {UnitDbv, UnitDbu, [](double x) { return VrmsToDbu(DbvToVrms(x)); }},
-    {UnitDbv, UnitW4, [](double x) { return VrmsToWatts(DbvToVrms(x), 4); }},
-    {UnitDbv, UnitW8, [](double x) { return VrmsToWatts(DbvToVrms(x), 8); }},
-    {UnitDbv, UnitW50, [](double x) { return VrmsToWatts(DbvToVrms(x), 50); }},
-    {UnitDbv, UnitW600, [](double x) { return VrmsToWatts(DbvToVrms(x), 600); }},
-    {UnitDbv, UnitKhz75, [](double x) { return VrmsToDeviation(DbvToVrms(x), 75, 12); }},
-    {UnitDbv, UnitKhz80, [](double x) { return VrmsToDeviation(DbvToVrms(x), 80, 12); }},
+    {UnitDbv, UnitVrms, [](double x) { return step::DbvToVrms(x); }},
+    {UnitDbv, UnitVpp, [](double x) { return step::VrmsToVpp(step::DbvToVrms(x)); }},
+    {UnitDbv, UnitVp, [](double x) { return step::VppToVp(step::VrmsToVpp(step::DbvToVrms(x))); }},
+    {UnitDbv, UnitDbm50, [](double x) { return step::VrmsToDbm(step::DbvToVrms(x), 50); }},
+    {UnitDbv, UnitDbm600, [](double x) { return step::VrmsToDbm(step::DbvToVrms(x), 600); }},
+    {UnitDbv, UnitDbu, [](double x) { return step::VrmsToDbu(step::DbvToVrms(x)); }},
+    {UnitDbv, UnitW4, [](double x) { return step::VrmsToWatts(step::DbvToVrms(x), 4); }},
+    {UnitDbv, UnitW8, [](double x) { return step::VrmsToWatts(step::DbvToVrms(x), 8); }},
+    {UnitDbv, UnitW50, [](double x) { return step::VrmsToWatts(step::DbvToVrms(x), 50); }},
+    {UnitDbv, UnitW600, [](double x) { return step::VrmsToWatts(step::DbvToVrms(x), 600); }},
+    {UnitDbv, UnitKhz75,
+     [](double x) { return step::VrmsToDeviation(step::DbvToVrms(x), 75, 12); }},
+    {UnitDbv, UnitKhz80,
+     [](double x) { return step::VrmsToDeviation(step::DbvToVrms(x), 80, 12); }},
 
-    {UnitW4, UnitVrms, [](double x) { return WattsToVrms(x, 4); }},
-    {UnitW4, UnitVpp, [](double x) { return WattsToVpp(x, 4); }},
-    {UnitW4, UnitVp, [](double x) { return WattsToVp(x, 4); }},
-    {UnitW4, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 4), 50); }},
-    {UnitW4, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 4), 600); }},
-    {UnitW4, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 4)); }},
-    {UnitW4, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 4)); }},
-    {UnitW4, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 8); }},
-    {UnitW4, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 50); }},
-    {UnitW4, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 4), 600); }},
-    {UnitW4, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 4), 75, 12); }},
-    {UnitW4, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 4), 80, 12); }},
+    {UnitW4, UnitVrms, [](double x) { return step::WattsToVrms(x, 4); }},
+    {UnitW4, UnitVpp, [](double x) { return step::WattsToVpp(x, 4); }},
+    {UnitW4, UnitVp, [](double x) { return step::WattsToVp(x, 4); }},
+    {UnitW4, UnitDbm50, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 4), 50); }},
+    {UnitW4, UnitDbm600, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 4), 600); }},
+    {UnitW4, UnitDbu, [](double x) { return step::VrmsToDbu(step::WattsToVrms(x, 4)); }},
+    {UnitW4, UnitDbv, [](double x) { return step::VrmsToDbv(step::WattsToVrms(x, 4)); }},
+    {UnitW4, UnitW8, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 4), 8); }},
+    {UnitW4, UnitW50, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 4), 50); }},
+    {UnitW4, UnitW600, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 4), 600); }},
+    {UnitW4, UnitKhz75,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 4), 75, 12); }},
+    {UnitW4, UnitKhz80,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 4), 80, 12); }},
 
-    {UnitW8, UnitVrms, [](double x) { return WattsToVrms(x, 8); }},
-    {UnitW8, UnitVpp, [](double x) { return WattsToVpp(x, 8); }},
-    {UnitW8, UnitVp, [](double x) { return WattsToVp(x, 8); }},
-    {UnitW8, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 8), 50); }},
-    {UnitW8, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 8), 600); }},
-    {UnitW8, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 8)); }},
-    {UnitW8, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 8)); }},
-    {UnitW8, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 4); }},
-    {UnitW8, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 50); }},
-    {UnitW8, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 8), 600); }},
-    {UnitW8, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 8), 75, 12); }},
-    {UnitW8, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 8), 80, 12); }},
+    {UnitW8, UnitVrms, [](double x) { return step::WattsToVrms(x, 8); }},
+    {UnitW8, UnitVpp, [](double x) { return step::WattsToVpp(x, 8); }},
+    {UnitW8, UnitVp, [](double x) { return step::WattsToVp(x, 8); }},
+    {UnitW8, UnitDbm50, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 8), 50); }},
+    {UnitW8, UnitDbm600, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 8), 600); }},
+    {UnitW8, UnitDbu, [](double x) { return step::VrmsToDbu(step::WattsToVrms(x, 8)); }},
+    {UnitW8, UnitDbv, [](double x) { return step::VrmsToDbv(step::WattsToVrms(x, 8)); }},
+    {UnitW8, UnitW4, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 8), 4); }},
+    {UnitW8, UnitW50, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 8), 50); }},
+    {UnitW8, UnitW600, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 8), 600); }},
+    {UnitW8, UnitKhz75,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 8), 75, 12); }},
+    {UnitW8, UnitKhz80,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 8), 80, 12); }},
 
-    {UnitW50, UnitVrms, [](double x) { return WattsToVrms(x, 50); }},
-    {UnitW50, UnitVpp, [](double x) { return WattsToVpp(x, 50); }},
-    {UnitW50, UnitVp, [](double x) { return WattsToVp(x, 50); }},
-    {UnitW50, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 50), 50); }},
-    {UnitW50, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 50), 600); }},
-    {UnitW50, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 50)); }},
-    {UnitW50, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 50)); }},
-    {UnitW50, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 4); }},
-    {UnitW50, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 8); }},
-    {UnitW50, UnitW600, [](double x) { return VrmsToWatts(WattsToVrms(x, 50), 600); }},
-    {UnitW50, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 50), 75, 12); }},
-    {UnitW50, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 50), 80, 12); }},
+    {UnitW50, UnitVrms, [](double x) { return step::WattsToVrms(x, 50); }},
+    {UnitW50, UnitVpp, [](double x) { return step::WattsToVpp(x, 50); }},
+    {UnitW50, UnitVp, [](double x) { return step::WattsToVp(x, 50); }},
+    {UnitW50, UnitDbm50, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 50), 50); }},
+    {UnitW50, UnitDbm600, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 50), 600); }},
+    {UnitW50, UnitDbu, [](double x) { return step::VrmsToDbu(step::WattsToVrms(x, 50)); }},
+    {UnitW50, UnitDbv, [](double x) { return step::VrmsToDbv(step::WattsToVrms(x, 50)); }},
+    {UnitW50, UnitW4, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 50), 4); }},
+    {UnitW50, UnitW8, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 50), 8); }},
+    {UnitW50, UnitW600, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 50), 600); }},
+    {UnitW50, UnitKhz75,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 50), 75, 12); }},
+    {UnitW50, UnitKhz80,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 50), 80, 12); }},
 
-    {UnitW600, UnitVrms, [](double x) { return WattsToVrms(x, 600); }},
-    {UnitW600, UnitVpp, [](double x) { return WattsToVpp(x, 600); }},
-    {UnitW600, UnitVp, [](double x) { return WattsToVp(x, 600); }},
-    {UnitW600, UnitDbm50, [](double x) { return VrmsToDbm(WattsToVrms(x, 600), 50); }},
-    {UnitW600, UnitDbm600, [](double x) { return VrmsToDbm(WattsToVrms(x, 600), 600); }},
-    {UnitW600, UnitDbu, [](double x) { return VrmsToDbu(WattsToVrms(x, 600)); }},
-    {UnitW600, UnitDbv, [](double x) { return VrmsToDbv(WattsToVrms(x, 600)); }},
-    {UnitW600, UnitW4, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 4); }},
-    {UnitW600, UnitW8, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 8); }},
-    {UnitW600, UnitW50, [](double x) { return VrmsToWatts(WattsToVrms(x, 600), 50); }},
-    {UnitW600, UnitKhz75, [](double x) { return VrmsToDeviation(WattsToVrms(x, 600), 75, 12); }},
-    {UnitW600, UnitKhz80, [](double x) { return VrmsToDeviation(WattsToVrms(x, 600), 80, 12); }},
+    {UnitW600, UnitVrms, [](double x) { return step::WattsToVrms(x, 600); }},
+    {UnitW600, UnitVpp, [](double x) { return step::WattsToVpp(x, 600); }},
+    {UnitW600, UnitVp, [](double x) { return step::WattsToVp(x, 600); }},
+    {UnitW600, UnitDbm50, [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 600), 50); }},
+    {UnitW600, UnitDbm600,
+     [](double x) { return step::VrmsToDbm(step::WattsToVrms(x, 600), 600); }},
+    {UnitW600, UnitDbu, [](double x) { return step::VrmsToDbu(step::WattsToVrms(x, 600)); }},
+    {UnitW600, UnitDbv, [](double x) { return step::VrmsToDbv(step::WattsToVrms(x, 600)); }},
+    {UnitW600, UnitW4, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 600), 4); }},
+    {UnitW600, UnitW8, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 600), 8); }},
+    {UnitW600, UnitW50, [](double x) { return step::VrmsToWatts(step::WattsToVrms(x, 600), 50); }},
+    {UnitW600, UnitKhz75,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 600), 75, 12); }},
+    {UnitW600, UnitKhz80,
+     [](double x) { return step::VrmsToDeviation(step::WattsToVrms(x, 600), 80, 12); }},
 
-    {UnitKhz75, UnitVrms, [](double x) { return DeviationToVrms(x, 75, 12); }},
-    {UnitKhz75, UnitVpp, [](double x) { return VrmsToVpp(DeviationToVrms(x, 75, 12)); }},
-    {UnitKhz75, UnitVp, [](double x) { return VrmsToVp(DeviationToVrms(x, 75, 12)); }},
-    {UnitKhz75, UnitDbm50, [](double x) { return VrmsToDbm(DeviationToVrms(x, 75, 12), 50); }},
-    {UnitKhz75, UnitDbm600, [](double x) { return VrmsToDbm(DeviationToVrms(x, 75, 12), 600); }},
-    {UnitKhz75, UnitDbu, [](double x) { return VrmsToDbu(DeviationToVrms(x, 75, 12)); }},
-    {UnitKhz75, UnitDbv, [](double x) { return VrmsToDbv(DeviationToVrms(x, 75, 12)); }},
-    {UnitKhz75, UnitW4, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 4); }},
-    {UnitKhz75, UnitW8, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 8); }},
-    {UnitKhz75, UnitW50, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 50); }},
-    {UnitKhz75, UnitW600, [](double x) { return VrmsToWatts(DeviationToVrms(x, 75, 12), 600); }},
+    {UnitKhz75, UnitVrms, [](double x) { return step::DeviationToVrms(x, 75, 12); }},
+    {UnitKhz75, UnitVpp,
+     [](double x) { return step::VrmsToVpp(step::DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitVp, [](double x) { return step::VrmsToVp(step::DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitDbm50,
+     [](double x) { return step::VrmsToDbm(step::DeviationToVrms(x, 75, 12), 50); }},
+    {UnitKhz75, UnitDbm600,
+     [](double x) { return step::VrmsToDbm(step::DeviationToVrms(x, 75, 12), 600); }},
+    {UnitKhz75, UnitDbu,
+     [](double x) { return step::VrmsToDbu(step::DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitDbv,
+     [](double x) { return step::VrmsToDbv(step::DeviationToVrms(x, 75, 12)); }},
+    {UnitKhz75, UnitW4,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 75, 12), 4); }},
+    {UnitKhz75, UnitW8,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 75, 12), 8); }},
+    {UnitKhz75, UnitW50,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 75, 12), 50); }},
+    {UnitKhz75, UnitW600,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 75, 12), 600); }},
     {UnitKhz75, UnitKhz80,
-     [](double x) { return VrmsToDeviation(DeviationToVrms(x, 75, 12), 80, 12); }},
+     [](double x) { return step::VrmsToDeviation(step::DeviationToVrms(x, 75, 12), 80, 12); }},
 
-    {UnitKhz80, UnitVrms, [](double x) { return DeviationToVrms(x, 80, 12); }},
-    {UnitKhz80, UnitVpp, [](double x) { return VrmsToVpp(DeviationToVrms(x, 80, 12)); }},
-    {UnitKhz80, UnitVp, [](double x) { return VrmsToVp(DeviationToVrms(x, 80, 12)); }},
-    {UnitKhz80, UnitDbm50, [](double x) { return VrmsToDbm(DeviationToVrms(x, 80, 12), 50); }},
-    {UnitKhz80, UnitDbm600, [](double x) { return VrmsToDbm(DeviationToVrms(x, 80, 12), 600); }},
-    {UnitKhz80, UnitDbu, [](double x) { return VrmsToDbu(DeviationToVrms(x, 80, 12)); }},
-    {UnitKhz80, UnitDbv, [](double x) { return VrmsToDbv(DeviationToVrms(x, 80, 12)); }},
-    {UnitKhz80, UnitW4, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 4); }},
-    {UnitKhz80, UnitW8, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 8); }},
-    {UnitKhz80, UnitW50, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 50); }},
-    {UnitKhz80, UnitW600, [](double x) { return VrmsToWatts(DeviationToVrms(x, 80, 12), 600); }},
+    {UnitKhz80, UnitVrms, [](double x) { return step::DeviationToVrms(x, 80, 12); }},
+    {UnitKhz80, UnitVpp,
+     [](double x) { return step::VrmsToVpp(step::DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitVp, [](double x) { return step::VrmsToVp(step::DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitDbm50,
+     [](double x) { return step::VrmsToDbm(step::DeviationToVrms(x, 80, 12), 50); }},
+    {UnitKhz80, UnitDbm600,
+     [](double x) { return step::VrmsToDbm(step::DeviationToVrms(x, 80, 12), 600); }},
+    {UnitKhz80, UnitDbu,
+     [](double x) { return step::VrmsToDbu(step::DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitDbv,
+     [](double x) { return step::VrmsToDbv(step::DeviationToVrms(x, 80, 12)); }},
+    {UnitKhz80, UnitW4,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 80, 12), 4); }},
+    {UnitKhz80, UnitW8,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 80, 12), 8); }},
+    {UnitKhz80, UnitW50,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 80, 12), 50); }},
+    {UnitKhz80, UnitW600,
+     [](double x) { return step::VrmsToWatts(step::DeviationToVrms(x, 80, 12), 600); }},
     {UnitKhz80, UnitKhz75,
-     [](double x) { return VrmsToDeviation(DeviationToVrms(x, 80, 12), 75, 12); }},
+     [](double x) { return step::VrmsToDeviation(step::DeviationToVrms(x, 80, 12), 75, 12); }},
 
-    {UnitDbVoltage, UnitGain, [](double x) { return DbVoltageToGain(x); }},
-    {UnitDbPower, UnitGain, [](double x) { return DbPowerToGain(x); }},
-    {UnitGain, UnitDbVoltage, [](double x) { return GainToDbVoltage(x); }},
-    {UnitGain, UnitDbPower, [](double x) { return GainToDbPower(x); }},
+    {UnitDbVoltage, UnitGain, [](double x) { return step::DbVoltageToGain(x); }},
+    {UnitDbPower, UnitGain, [](double x) { return step::DbPowerToGain(x); }},
+    {UnitGain, UnitDbVoltage, [](double x) { return step::GainToDbVoltage(x); }},
+    {UnitGain, UnitDbPower, [](double x) { return step::GainToDbPower(x); }},
 };
 
 // The chains by (from, to); an empty entry converts nothing.
@@ -560,7 +601,135 @@ constexpr auto PairTable = [] {
 
 } // namespace
 
-double ConvertValue(UnitIndex from, UnitIndex to, double x) {
+// The public steps: each one an entry of the engine, under the guard of its floating-point state.
+
+double VrmsToVpp(double v) {
+    return Guarded<step::VrmsToVpp>(v);
+}
+
+double VrmsToVp(double v) {
+    return Guarded<step::VrmsToVp>(v);
+}
+
+double VppToVrms(double v) {
+    return Guarded<step::VppToVrms>(v);
+}
+
+double VppToVp(double v) {
+    return Guarded<step::VppToVp>(v);
+}
+
+double VpToVrms(double v) {
+    return Guarded<step::VpToVrms>(v);
+}
+
+double VpToVpp(double v) {
+    return Guarded<step::VpToVpp>(v);
+}
+
+double VrmsToDbm(double v, double r) {
+    return Guarded<step::VrmsToDbm>(v, r);
+}
+
+double VrmsToDbu(double v) {
+    return Guarded<step::VrmsToDbu>(v);
+}
+
+double VrmsToDbv(double v) {
+    return Guarded<step::VrmsToDbv>(v);
+}
+
+double DbuToVrms(double l) {
+    return Guarded<step::DbuToVrms>(l);
+}
+
+double DbuToVpp(double l) {
+    return Guarded<step::DbuToVpp>(l);
+}
+
+double DbuToVp(double l) {
+    return Guarded<step::DbuToVp>(l);
+}
+
+double DbvToVrms(double l) {
+    return Guarded<step::DbvToVrms>(l);
+}
+
+double DbmToVrms(double l, double r) {
+    return Guarded<step::DbmToVrms>(l, r);
+}
+
+double DbmToVpp(double l, double r) {
+    return Guarded<step::DbmToVpp>(l, r);
+}
+
+double DbmToVp(double l, double r) {
+    return Guarded<step::DbmToVp>(l, r);
+}
+
+double VrmsToWatts(double v, double r) {
+    return Guarded<step::VrmsToWatts>(v, r);
+}
+
+double VppToWatts(double v, double r) {
+    return Guarded<step::VppToWatts>(v, r);
+}
+
+double WattsToVrms(double p, double r) {
+    return Guarded<step::WattsToVrms>(p, r);
+}
+
+double WattsToVpp(double p, double r) {
+    return Guarded<step::WattsToVpp>(p, r);
+}
+
+double WattsToVp(double p, double r) {
+    return Guarded<step::WattsToVp>(p, r);
+}
+
+double DbmToWatts(double l) {
+    return Guarded<step::DbmToWatts>(l);
+}
+
+double VrmsToDeviation(double v, double fRef, double lRef) {
+    return Guarded<step::VrmsToDeviation>(v, fRef, lRef);
+}
+
+double VppToDeviation(double v, double fRef, double lRef) {
+    return Guarded<step::VppToDeviation>(v, fRef, lRef);
+}
+
+double DbuToDeviation(double l, double fRef, double lRef) {
+    return Guarded<step::DbuToDeviation>(l, fRef, lRef);
+}
+
+double DbmToDeviation(double l, double r, double fRef, double lRef) {
+    return Guarded<step::DbmToDeviation>(l, r, fRef, lRef);
+}
+
+double DeviationToVrms(double f, double fRef, double lRef) {
+    return Guarded<step::DeviationToVrms>(f, fRef, lRef);
+}
+
+double DbVoltageToGain(double x) {
+    return Guarded<step::DbVoltageToGain>(x);
+}
+
+double DbPowerToGain(double x) {
+    return Guarded<step::DbPowerToGain>(x);
+}
+
+double GainToDbVoltage(double x) {
+    return Guarded<step::GainToDbVoltage>(x);
+}
+
+double GainToDbPower(double x) {
+    return Guarded<step::GainToDbPower>(x);
+}
+
+namespace {
+
+VOLTARIS_ENGINE_BODY double UnguardedConvertValue(UnitIndex from, UnitIndex to, double x) {
     ConvDone = false;
     ConvError = false;
     if (from == to) {
@@ -575,6 +744,13 @@ double ConvertValue(UnitIndex from, UnitIndex to, double x) {
         return 0;
     }
     return chain(x);
+}
+
+} // namespace
+
+double ConvertValue(UnitIndex from, UnitIndex to, double x) {
+    const FpGuard guard;
+    return UnguardedConvertValue(from, to, x);
 }
 
 } // namespace uConv

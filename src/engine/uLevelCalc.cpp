@@ -6,6 +6,7 @@
 // rounding to a double.
 #include "engine/uLevelCalc.h"
 
+#include "engine/uConvFpGuard.h"
 #include "engine/uConvReal.h"
 
 #include <algorithm>
@@ -99,9 +100,8 @@ std::optional<double> Number(std::string_view text, const numtext::NumberFormat&
     return numtext::ParseReal(text, format);
 }
 
-} // namespace
-
-UnitReading ReadUnit(std::string_view text, const numtext::NumberFormat& format) {
+VOLTARIS_ENGINE_BODY UnitReading UnguardedReadUnit(std::string_view text,
+                                                   const numtext::NumberFormat& format) {
     UnitReading reading;
     const auto at = text.find('@');
     const std::string_view key = text.substr(0, at);
@@ -198,8 +198,6 @@ UnitReading ReadUnit(std::string_view text, const numtext::NumberFormat& format)
     }
     return reading;
 }
-
-namespace {
 
 // The constants of a pair as they are gathered: exact numbers to add, and bases whose logarithms
 // are added with a whole multiplier.
@@ -359,9 +357,8 @@ Wide FromParts(const WideNumber& n) {
     return {n.Hi, n.Lo, n.Exp};
 }
 
-} // namespace
-
-Pair Prepare(const Unit& from, const Unit& to, const Settings& settings) {
+VOLTARIS_ENGINE_BODY Pair UnguardedPrepare(const Unit& from, const Unit& to,
+                                           const Settings& settings) {
     Pair pair;
     pair.From = from.Kind;
     pair.To = to.Kind;
@@ -412,8 +409,6 @@ Pair Prepare(const Unit& from, const Unit& to, const Settings& settings) {
     }
     return pair;
 }
-
-namespace {
 
 Result Failure() {
     return {0, true};
@@ -528,11 +523,9 @@ Result ConvertWide(const Pair& pair, const Wide& x, bool exact) {
     return LinearResult(uConv::real::SquareRoot(magnitude) * factor, negative);
 }
 
-} // namespace
-
 // One value: the same as ConvertWide, in double-double arithmetic where a logarithm or a power of
 // ten is taken (the double range holds every level and every such result).
-Result Convert(const Pair& pair, double x) {
+VOLTARIS_ENGINE_BODY Result UnguardedConvert(const Pair& pair, double x) {
     using uConv::real::Double2;
     if (pair.Problem != PairProblem::None) {
         return Failure();
@@ -558,7 +551,8 @@ Result Convert(const Pair& pair, double x) {
     return DoubleLevelResult(level, true);
 }
 
-Result Sum(const Pair& pair, std::span<const double> values, bool coherent) {
+VOLTARIS_ENGINE_BODY Result UnguardedSum(const Pair& pair, std::span<const double> values,
+                                         bool coherent) {
     if (pair.Problem != PairProblem::None || values.empty()) {
         return Failure();
     }
@@ -594,6 +588,30 @@ Result Sum(const Pair& pair, std::span<const double> values, bool coherent) {
         }
     }
     return ConvertWide(pair, total, false);
+}
+
+} // namespace
+
+// The entries of the calculator, each under the guard of the engine's floating-point state.
+
+UnitReading ReadUnit(std::string_view text, const numtext::NumberFormat& format) {
+    const uConv::FpGuard guard;
+    return UnguardedReadUnit(text, format);
+}
+
+Pair Prepare(const Unit& from, const Unit& to, const Settings& settings) {
+    const uConv::FpGuard guard;
+    return UnguardedPrepare(from, to, settings);
+}
+
+Result Convert(const Pair& pair, double x) {
+    const uConv::FpGuard guard;
+    return UnguardedConvert(pair, x);
+}
+
+Result Sum(const Pair& pair, std::span<const double> values, bool coherent) {
+    const uConv::FpGuard guard;
+    return UnguardedSum(pair, values, coherent);
 }
 
 } // namespace uLevelCalc

@@ -26,7 +26,9 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -55,6 +57,18 @@ protected:
         return path.string();
     }
 
+    // The folder's name in UTF-8, as the tool gets every name, and a file in it by such a name.
+    std::string Folder() const { return Utf8(folder_.u8string()); }
+    std::string Utf8File(const std::string& name, const std::string& content) {
+        const auto path = folder_ / std::u8string(name.begin(), name.end());
+        std::ofstream(path, std::ios::binary) << content;
+        return Utf8(path.u8string());
+    }
+
+private:
+    static std::string Utf8(const std::u8string& text) { return {text.begin(), text.end()}; }
+
+public:
 private:
     std::filesystem::path folder_;
 };
@@ -348,6 +362,128 @@ TEST(CliLineReader, SplitsWhateverTheBlocks) {
         EXPECT_FALSE(reader.ReadFailed());
     }
 }
+
+// Zeros without a line break, as /dev/zero gives them, then the bytes of `tail`; remembers the
+// most it was ever asked for at once, which is what the reader holds in memory.
+class Zeros final : public cli::ByteSource {
+public:
+    Zeros(std::size_t count, std::string tail) : count_(count), tail_(std::move(tail)) {}
+    std::ptrdiff_t Read(char* data, std::size_t size) override {
+        LargestRead = std::max(LargestRead, size);
+        if (count_ > 0) {
+            const auto n = std::min(size, count_);
+            std::fill_n(data, n, '\0');
+            count_ -= n;
+            return static_cast<std::ptrdiff_t>(n);
+        }
+        const auto n = std::min(size, tail_.size() - sent_);
+        std::copy_n(tail_.data() + sent_, n, data);
+        sent_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    std::size_t LargestRead = 0;
+
+private:
+    std::size_t count_;
+    std::string tail_;
+    std::size_t sent_ = 0;
+};
+
+// A line longer than the bound is handed out cut to the bound and flagged, the rest of it skipped
+// without being kept; a line of the bound's length is an ordinary line.
+TEST(CliLineReader, LinesLongerThanTheBoundAreCutAndSkipped) {
+    constexpr auto Max = cli::LineReader::MaxLine;
+    for (const std::size_t length : {Max - 1, Max, Max + 1, 3 * Max + 12345, 40 * Max}) {
+        for (const bool lastLine : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (lastLine ? " at the end" : ""));
+            Zeros source(length, lastLine ? "" : "\n7\n");
+            cli::LineReader reader(source, nullptr);
+            std::string_view line;
+            ASSERT_TRUE(reader.Next(line));
+            EXPECT_EQ(reader.LineTooLong(), length > Max);
+            EXPECT_EQ(line.size(), std::min(length, Max));
+            if (!lastLine) {
+                ASSERT_TRUE(reader.Next(line));
+                EXPECT_FALSE(reader.LineTooLong());
+                EXPECT_EQ(line, "7");
+            }
+            EXPECT_FALSE(reader.Next(line));
+            EXPECT_FALSE(reader.ReadFailed());
+            // Memory stays that of the bound and a block, whatever the length of the line.
+            EXPECT_LE(source.LargestRead, 2 * Max);
+        }
+    }
+}
+
+// `--batch vrms dbu /dev/zero`: the line without end is malformed (exit code 5), its start quoted,
+// and the lines after it are converted as usual.
+TEST(CliBatchLimits, ALineTooLongIsMalformedAndSkipped) {
+    struct Case {
+        Args Options;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {{}, "-.--\n2.21848749616356\n"},
+        {{"--json"},
+         "{\"line\": 1, \"error\": \"ligne trop longue\"}\n"
+         "{\"line\": 2, \"from\": \"vrms\", \"to\": \"dbu\", \"value\": 1, "
+         "\"result\": 2.2184874961635637, \"done\": true, \"error\": false}\n"},
+        {{"--column", "1"}, "-.--\n2.21848749616356\n"},
+    };
+    for (const auto& [options, out] : cases) {
+        Args args = options;
+        args.insert(args.end(), {"--batch", "vrms", "dbu"});
+        SCOPED_TRACE(Joined(args));
+        Zeros input(64 * cli::LineReader::MaxLine, "\n1\n");
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int code = cli::RunCli(args, output, errors, Comma, input);
+        EXPECT_EQ(code, cli::ExitMalformed);
+        EXPECT_EQ(output.str(), out);
+        EXPECT_EQ(errors.str(), "voltaris-cli : entrée standard, ligne 1 : ligne trop longue (plus "
+                                "de 1 Mio) : « " +
+                                    std::string(80, '?') + "… »\n");
+        EXPECT_LE(input.LargestRead, 2 * cli::LineReader::MaxLine);
+    }
+}
+
+#if defined(_WIN32)
+// Windows' shells leave "*" and "?" to the program: the files that match, in the order of their
+// names whatever their letter case, hidden ones and short-name matches aside; a pattern that
+// matches nothing stays a name that is not found.
+TEST_F(CliBatch, WildcardsAreExpandedByTheTool) {
+    const std::string folder = Folder() + "\\";
+    Utf8File("b.txt", "10\n");
+    Utf8File("A.TXT", "1\n");
+    Utf8File("\u03A9mega.txt", "100\n");
+    Utf8File("notes.txt2", "2\n");
+    Utf8File("c.csv", "3\n");
+    const auto hidden = Utf8File("hidden.txt", "4\n");
+    ::SetFileAttributesW(std::filesystem::path(std::u8string(hidden.begin(), hidden.end())).c_str(),
+                         FILE_ATTRIBUTE_HIDDEN);
+
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(cli::MatchingFiles(folder + "*.txt"),
+              (Files{folder + "A.TXT", folder + "b.txt", folder + "\u03A9mega.txt"}));
+    EXPECT_EQ(cli::MatchingFiles(folder + "?.t?t"), (Files{folder + "A.TXT", folder + "b.txt"}));
+    EXPECT_EQ(cli::MatchingFiles(folder + "*.none"), Files{folder + "*.none"});
+    EXPECT_EQ(cli::MatchingFiles(folder + "b.txt"), Files{folder + "b.txt"});
+
+    const auto run = RunWith({"--batch", "vrms", "dbu", folder + "*.txt", folder + "*.none"});
+    EXPECT_EQ(run.Out, "2.21848749616356\n22.2184874961636\n42.2184874961636\n");
+    EXPECT_EQ(run.Err, "voltaris-cli : impossible d'ouvrir « " + folder +
+                           "*.none » : fichier introuvable\n");
+    EXPECT_EQ(run.Code, cli::ExitUsage);
+}
+
+// A folder is named as what it is, not as a file that cannot be opened.
+TEST_F(CliBatch, AFolderIsReportedAsAFolder) {
+    const auto run = RunWith({"--batch", "vrms", "dbu", Folder()});
+    EXPECT_EQ(run.Err,
+              "voltaris-cli : impossible d'ouvrir « " + Folder() + " » : c'est un dossier\n");
+    EXPECT_EQ(run.Code, cli::ExitUsage);
+}
+#endif
 
 #if !defined(_WIN32)
 // An output stream that tells when something was flushed to it.

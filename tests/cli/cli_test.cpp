@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 using cli_test::ArabicSeparator;
@@ -129,6 +133,7 @@ TEST(CliConversion, LocaleReadsAndWritesTheRegionalSeparator) {
     EXPECT_EQ(arabic.Code, 0);
 }
 
+#if !defined(_WIN32)
 // What --locale reads comes from the environment's LC_NUMERIC, and the process's own locale is
 // left as it was, so that nothing else in the process starts writing commas.
 TEST(CliLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale) {
@@ -154,6 +159,62 @@ TEST(CliLocale, ReadsTheEnvironmentAndRestoresTheProcessLocale) {
         unsetenv("LC_ALL");
     }
 }
+#endif
+
+#if defined(_WIN32)
+// On Windows --locale reads the user's Region settings, whatever LANG says, in UTF-16: a no-break
+// space as group separator, or an Arabic decimal separator, comes through as itself.
+TEST(CliLocale, ReadsTheRegionSettings) {
+    // The user's own settings, as the Region settings write them, given back at the end.
+    class RegionSetting {
+    public:
+        explicit RegionSetting(LCTYPE item) : item_(item) {
+            saved_.resize(
+                static_cast<std::size_t>(::GetLocaleInfoW(LOCALE_USER_DEFAULT, item, nullptr, 0)));
+            ::GetLocaleInfoW(LOCALE_USER_DEFAULT, item, saved_.data(),
+                             static_cast<int>(saved_.size()));
+        }
+        RegionSetting(const RegionSetting&) = delete;
+        RegionSetting& operator=(const RegionSetting&) = delete;
+        ~RegionSetting() { ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, saved_.c_str()); }
+        bool Set(const wchar_t* value) const {
+            return ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, value) != 0;
+        }
+
+    private:
+        LCTYPE item_;
+        std::wstring saved_;
+    };
+    const RegionSetting decimal(LOCALE_SDECIMAL);
+    const RegionSetting group(LOCALE_STHOUSAND);
+
+    struct Case {
+        const wchar_t* Decimal;
+        const wchar_t* Group;
+        char32_t DecimalSeparator;
+        char32_t ThousandSeparator;
+        std::string Value; // -1.5 as the tool reads and writes it then
+    };
+    const Case cases[] = {
+        {L",", L"\u00A0", U',', U'\u00A0', "-1,5"},
+        {L",", L"\u202F", U',', U'\u202F', "-1,5"},
+        {L"\u066B", L"\u066C", U'\u066B', U'\u066C', "-1\u066B5"},
+        {L".", L",", U'.', U',', "-1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        ASSERT_TRUE(decimal.Set(c.Decimal));
+        ASSERT_TRUE(group.Set(c.Group));
+        const auto format = cli::ReadRegionalNumberFormat();
+        EXPECT_EQ(format.DecimalSeparator, c.DecimalSeparator);
+        EXPECT_EQ(format.ThousandSeparator, c.ThousandSeparator);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCli({"--locale", c.Value, "vrms", "vrms"}, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), c.Value + "\n");
+    }
+}
+#endif
 
 // The two dBµV rows come from the level calculator: the window converts nothing into them.
 TEST(CliTable, ConvertsIntoEveryUnitInIndexOrderAligned) {

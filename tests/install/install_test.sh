@@ -35,8 +35,12 @@ run_window_until_sigterm() {
     "${command[@]}" "$exe" &
     local pid=$!
     # Once the signal is caught, it waits for the event loop; before, it would kill the process.
-    local tries=0
-    until [ -r "/proc/$pid/status" ] &&
+    # The handler counts only once the process is the program itself: until its exec, the child is
+    # a copy of this shell, which catches SIGTERM too, to run its EXIT trap.
+    local tries=0 program
+    program="$(readlink -f "$exe")"
+    until [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$program" ] &&
+        [ -r "/proc/$pid/status" ] &&
         (($(printf '%d' "0x$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status")") & (1 << 14))); do
         tries=$((tries + 1))
         [ "$tries" -lt 400 ] || fail "la fenêtre n'a pas démarré"
