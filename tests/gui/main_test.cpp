@@ -104,9 +104,11 @@ class PrivateDisplay {
 public:
     PrivateDisplay() {
         server_.setProgram(QStringLiteral("Xvfb"));
+        // -noreset: the server would otherwise start again each time its last client leaves (as
+        // every xdotool the test runs does), and a program connecting then is turned away.
         server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                              QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("1024x768x24")});
         server_.setProcessChannelMode(QProcess::SeparateChannels);
         server_.start();
