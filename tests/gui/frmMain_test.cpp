@@ -113,6 +113,7 @@ private slots:
     void spinnerKeys_data();
     void spinnerKeys();
     void spinnerTypedOutOfRangeIsBroughtBackOnLeaving();
+    void spinnerPasteOfNoDigitsChangesNoDecimals();
     void downButtonOfTheOtherFieldFocusesFirstThenSteps();
     void unitChosenWithMouseAndKeyboard();
     void theUserCannotEmptyAUnitList();
@@ -754,6 +755,32 @@ void TestFrmMain::spinnerTypedOutOfRangeIsBroughtBackOnLeaving() {
     QCOMPARE(int(form_->UserPrefs.PrefValue1Precision), 10);
     QCOMPARE(controls().edValue1->precision(), 10);
     QCOMPARE(controls().edValue1->text(), D("1.0000000000"));
+}
+
+// A paste in a decimals spinner that is not digits alone is refused: the spinner, the decimals kept
+// in the preferences and the value field's precision stay. Digits are taken as typed ones are.
+void TestFrmMain::spinnerPasteOfNoDigitsChangesNoDecimals() {
+    IntSpinEdit* spinner = controls().seEdValue2Precision;
+    setDecimals(spinner, 3);
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), 3);
+    for (const QString& pasted :
+         {QStringLiteral("abc"), QStringLiteral("1,5"), QStringLiteral("-3"), QStringLiteral("0x5"),
+          QStringLiteral("\u0667")}) {
+        QGuiApplication::clipboard()->setText(pasted);
+        spinner->selectAll();
+        const QSignalSpy refused(spinner, &platform::SpinLineEdit::keyRefused);
+        QTest::keyClick(spinner, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(spinner->text(), QStringLiteral("3"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), 3);
+        QCOMPARE(controls().edValue2->precision(), 3);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 7\n"));
+    spinner->selectAll();
+    QTest::keyClick(spinner, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spinner->text(), QStringLiteral("7"));
+    QCOMPARE(int(form_->UserPrefs.PrefValue2Precision), 7);
+    QCOMPARE(controls().edValue2->precision(), 7);
 }
 
 void TestFrmMain::downButtonOfTheOtherFieldFocusesFirstThenSteps() {

@@ -90,4 +90,19 @@ bool IntSpinEdit::filterCharacter(char32_t typed) {
     return false;
 }
 
+void IntSpinEdit::pasteText(const QString& text) {
+    // Only the ASCII digits a key could type: no sign, no separator, no other script's digits.
+    // A sign is refused here where its key is swallowed: dropping it from a paste would change
+    // the number without a word ("-3" taken as 3).
+    const QString digits = text.trimmed();
+    const bool onlyDigits = !digits.isEmpty() && std::ranges::all_of(digits, [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (!onlyDigits) {
+        refuseKey();
+        return;
+    }
+    insert(digits);
+}
+
 } // namespace platform

@@ -43,6 +43,9 @@ protected:
     void spinPage(int direction) override;
     // Digits only; '-' and '+' are swallowed without a sound, anything else is refused.
     bool filterCharacter(char32_t typed) override;
+    // A paste follows the same rule as typing: digits only, blanks around them dropped; anything
+    // else, a sign included, is refused whole and the text stays.
+    void pasteText(const QString& text) override;
     // The text turns yellow while entered; the background stays.
     void enter() override;
     // Back to the text colour of before the focus; a typed number out of range to its bound.

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Tests of the decimals spinner: reading and writing its value within the range, the key filter,
-// stepping by keys, wheel and buttons, and the range rule and colours on leaving.
+// Tests of the decimals spinner: reading and writing its value within the range, the key filter and
+// the paste, stepping by keys, wheel and buttons, and the range rule and colours on leaving.
 #include "platform/controls/IntSpinEdit.h"
 
 #include "support/GuiTestFixture.h"
 
 #include "platform/controls/SpinButtons.h"
 
+#include <QClipboard>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +57,9 @@ private slots:
     void writeKeepsTheRange();
     void keyFilter_data();
     void keyFilter();
+    void paste_data();
+    void paste();
+    void pastedNumberOutOfRangeGoesToItsBoundOnLeaving();
     void steppingStopsAtTheBounds_data();
     void steppingStopsAtTheBounds();
     void wheelAndButtonsStep();
@@ -143,6 +148,84 @@ void TestIntSpinEdit::keyFilter() {
     // Backspace passes.
     QTest::keyClick(&spinner, Qt::Key_Backspace);
     QCOMPARE(spinner.text(), expected.chopped(1));
+}
+
+// A paste obeys the rule of the keys: digits go in as if typed, in place of the selection; any
+// other text is refused whole with the beep, even where typing it would only have swallowed a sign.
+void TestIntSpinEdit::paste_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected"); // empty: refused, the text stays
+
+    // clang-format off
+    QTest::newRow("digit over the selection") << "4" << -1 << "7" << "7";
+    QTest::newRow("at the caret") << "4" << 0 << "1" << "14";
+    QTest::newRow("after the text") << "1" << 1 << "0" << "10";
+    QTest::newRow("blanks and a line end around") << "4" << -1 << " 6\r\n" << "6";
+    QTest::newRow("tab before") << "4" << -1 << "\t3" << "3";
+    QTest::newRow("out of range, kept until leaving") << "4" << -1 << "12345" << "12345";
+    QTest::newRow("leading zero") << "4" << -1 << "07" << "07";
+    QTest::newRow("letters") << "4" << -1 << "abc" << "";
+    QTest::newRow("decimal comma") << "4" << -1 << "1,5" << "";
+    QTest::newRow("decimal point") << "4" << -1 << "1.5" << "";
+    QTest::newRow("minus sign") << "4" << -1 << "-3" << "";
+    QTest::newRow("plus sign") << "4" << 1 << "+3" << "";
+    QTest::newRow("hexadecimal") << "4" << -1 << "0x5" << "";
+    QTest::newRow("Pascal hexadecimal") << "4" << -1 << "$a" << "";
+    QTest::newRow("exponent") << "4" << -1 << "1E1" << "";
+    QTest::newRow("blank inside") << "4" << -1 << "1 0" << "";
+    QTest::newRow("no-break space grouping") << "4" << -1 << "1\u00A0000" << "";
+    QTest::newRow("Arabic-Indic digits") << "4" << -1 << "\u0663" << "";
+    QTest::newRow("fullwidth digit") << "4" << -1 << "\uFF13" << "";
+    QTest::newRow("number and unit") << "4" << -1 << "3 dB" << "";
+    QTest::newRow("only blanks") << "4" << -1 << "  " << "";
+    QTest::newRow("nothing to paste") << "4" << -1 << "" << "";
+    // clang-format on
+}
+
+void TestIntSpinEdit::paste() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    platform::IntSpinEdit spinner;
+    spinner.setText(text);
+    if (caret < 0) {
+        spinner.selectAll();
+    } else {
+        spinner.setCursorPosition(caret);
+    }
+    QGuiApplication::clipboard()->setText(pasted);
+    int changes = 0;
+    QObject::connect(&spinner, &QLineEdit::textChanged, [&] { ++changes; });
+    const QSignalSpy refusals(&spinner, &platform::SpinLineEdit::keyRefused);
+
+    QTest::keyClick(&spinner, Qt::Key_V, Qt::ControlModifier);
+
+    const bool refused = expected.isEmpty();
+    QCOMPARE(spinner.text(), refused ? text : expected);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
+    QCOMPARE(changes, refused ? 0 : 1);
+    if (!refused) {
+        // The caret stands after the pasted digits, as after typing them.
+        QCOMPARE(spinner.cursorPosition(), (caret < 0 ? 0 : caret) + pasted.trimmed().size());
+    }
+}
+
+// Pasted digits beyond the range are a typed number out of range: its bound on leaving.
+void TestIntSpinEdit::pastedNumberOutOfRangeGoesToItsBoundOnLeaving() {
+    Form form;
+    form.spinner->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form.spinner->hasFocus());
+    form.spinner->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    QTest::keyClick(form.spinner, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form.spinner->text(), QStringLiteral("12345"));
+    QTest::keyClick(form.spinner, Qt::Key_Tab);
+    QTRY_VERIFY(form.after->hasFocus());
+    QCOMPARE(form.spinner->text(), QStringLiteral("10"));
 }
 
 void TestIntSpinEdit::steppingStopsAtTheBounds_data() {
