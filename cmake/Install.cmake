@@ -30,10 +30,24 @@ foreach(file voltaris.1 voltaris-cli.1 changelog)
     execute_process(COMMAND ${VOLTARIS_GZIP} -9nkf ${packaging_out}/${file} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
+# --- Modes ----------------------------------------------------------------------------------
+# Every mode is set here, never left to the umask of whoever builds: folders 0755, files 0644,
+# executables 0755. Under umask 000 the folders made on the way would otherwise be writable by all,
+# and dpkg installs them so.
+set(VOLTARIS_DIRECTORY_MODE
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(VOLTARIS_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(VOLTARIS_PROGRAM_MODE ${VOLTARIS_DIRECTORY_MODE})
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VOLTARIS_DIRECTORY_MODE})
+# The folders CPack makes itself: the staging tree's top ones and the archive's top folder.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${VOLTARIS_DIRECTORY_MODE})
+
 # --- The installed layout -------------------------------------------------------------------
-install(TARGETS voltaris voltaris-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS voltaris voltaris-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        PERMISSIONS ${VOLTARIS_PROGRAM_MODE})
 install(FILES ${packaging_src}/${VOLTARIS_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 # The icon at every size drawn (resources/voltaris-<size>.png), each in the theme's folder for it.
 file(GLOB icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/voltaris-*.png)
 foreach(icon IN LISTS icons)
@@ -41,29 +55,37 @@ foreach(icon IN LISTS icons)
         set(size ${CMAKE_MATCH_1})
         install(FILES ${icon}
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-                RENAME ${VOLTARIS_APP_ID}.png)
+                RENAME ${VOLTARIS_APP_ID}.png
+                PERMISSIONS ${VOLTARIS_FILE_MODE})
     endif()
 endforeach()
 # The same drawing as vectors, for desktops that scale icons themselves.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/voltaris.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME ${VOLTARIS_APP_ID}.svg)
+        RENAME ${VOLTARIS_APP_ID}.svg
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 install(FILES ${packaging_out}/${VOLTARIS_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/A_Lire.txt ${PROJECT_SOURCE_DIR}/LICENSE
               ${packaging_src}/copyright ${packaging_out}/changelog.gz
-        DESTINATION ${VOLTARIS_DOCDIR})
+        DESTINATION ${VOLTARIS_DOCDIR}
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 install(FILES ${packaging_out}/voltaris.1.gz ${packaging_out}/voltaris-cli.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 install(FILES ${packaging_src}/voltaris-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME voltaris-cli)
+        RENAME voltaris-cli
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 
 # --- The portable layout: one folder, as the build folder is --------------------------------
 # Only the archive installs it (a component of its own, left out of a plain install).
-install(TARGETS voltaris voltaris-cli RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS voltaris voltaris-cli RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL
+        PERMISSIONS ${VOLTARIS_PROGRAM_MODE})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/A_Lire.txt ${PROJECT_SOURCE_DIR}/LICENSE
-        DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+        DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL
+        PERMISSIONS ${VOLTARIS_FILE_MODE})
 
 # --- Packages -------------------------------------------------------------------------------
 set(CPACK_PACKAGE_NAME "voltaris")

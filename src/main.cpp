@@ -4,16 +4,15 @@
 #include "gui/uAppIcon.h"
 #include "gui/uCommandLine.h"
 #include "gui/uMisc.h"
+#include "gui/uProgramEnd.h"
 #include "platform/controls/FontSubstitutes.h"
 #include "platform/system/AppStyle.h"
 #include "platform/system/Application.h"
 #include "platform/system/QtTranslation.h"
+#include "platform/system/SessionBus.h"
 #include "platform/system/TerminationSignals.h"
 
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
-
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -59,6 +58,12 @@ int main(int argc, char* argv[]) {
     // From the first instruction on, an end-of-program signal is remembered rather than killing the
     // program with nothing saved; it is acted on once the window exists (below).
     platform::TerminationSignals::catchFromNow();
+    // Whatever the start-up or a dialog then waits on, such a signal ends the program within a
+    // couple of seconds: the event loop's own handling (below) saves first, long before.
+    platform::TerminationSignals::endAtLatest(std::chrono::seconds(3));
+    // A session bus that takes the connection and never answers would hold the window's
+    // construction for good (Qt's accessibility bridge asks it): the program then does without.
+    platform::SessionBus::DoWithoutIfSilent(std::chrono::seconds(2));
 
     // The menu bar stays inside the window on every desktop: no desktop-wide menu is looked for,
     // which would cost a call over the session bus while the window is built.
@@ -80,27 +85,15 @@ int main(int argc, char* argv[]) {
 
     const auto window = std::make_unique<TfmMain>();
 
-    // Every way of ending the program closes the window the normal way, which saves the
-    // preferences first.
-    QObject::connect(&terminationSignals, &platform::TerminationSignals::received, window.get(),
-                     &TfmMain::CloseWindow);
-#if QT_CONFIG(sessionmanager)
-    // The session's log-off or shut-down: the answer is whether the window closed.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
-                     [&window](QSessionManager& manager) {
-                         if (!window->CloseWindow()) {
-                             manager.cancel();
-                         }
-                     });
-#endif
+    // The user's close keeps the window when the save fails and says so; every other end (the
+    // signals, the session's end, the window or the display lost) saves and ends regardless.
+    const ProgramEnds ends(application, terminationSignals, *window);
 
-    // The hand-over: what came while the program started closes the window the normal way, saving,
-    // before it is ever shown; what comes from now on reaches CloseWindow through the event loop.
-    // A close refused (the save failed and said so) leaves the window to be shown as usual.
-    if (terminationSignals.handOver() != 0 && window->CloseWindow()) {
-        return 0;
+    // The hand-over: what came while the program started saves and ends before the window is ever
+    // shown; what comes from now on reaches EndProgram through the event loop.
+    if (terminationSignals.handOver() != 0) {
+        return window->SaveAtEnd() ? 0 : 1;
     }
     window->show();
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }

@@ -20,8 +20,9 @@ VOLTARIS_TEST_PACKAGES=(
     # Qt's SVG module, for the icon generator's scalable icon (tools/icongen, run by hand).
     qt6-svg-dev
     # The accessibility tests' private X display, session bus and AT-SPI launcher, and gdbus,
-    # which waits for the launcher's bus.
-    xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin
+    # which waits for the launcher's bus; the program's life test drives its own X display with
+    # xdotool (keys, another client closing the window).
+    xvfb xauth dbus-daemon at-spi2-core libglib2.0-bin xdotool
 )
 # What CI adds: the second compiler that the Qt-free code is built with; the cross-compilers
 # (C++, and C for GoogleTest, whose sources come with googletest) and binutils that build it for

@@ -26,10 +26,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -409,11 +411,16 @@ void TfmMain::ActAppReadmeExecute(QObject* /*Sender*/) {
 }
 
 void TfmMain::OpenDocument(const QString& FileName) {
-    // Without a desktop program for text files the document is shown in a window of our own; a
-    // document that is not there is no concern of the user's: nothing is shown.
-    if (!uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener) &&
-        QFileInfo(FileName).isFile()) {
-        TfmReadme::ShowFile(this, FileName);
+    // Without a desktop program for text files the document is shown in a window of our own, also
+    // when the desktop's opener says so only as it ends; a document that is not there is no
+    // concern of the user's: nothing is shown.
+    const auto showOwn = [window = QPointer<TfmMain>(this), FileName] {
+        if (window != nullptr && QFileInfo(FileName).isFile()) {
+            TfmReadme::ShowFile(window, FileName);
+        }
+    };
+    if (!uMisc::ShellOpenOk(FileName, uMisc::SW_SHOWNORMAL, services_.shellOpener, showOwn)) {
+        showOwn();
     }
 }
 
@@ -477,6 +484,30 @@ bool TfmMain::CloseWindow() {
     return close();
 }
 
+bool TfmMain::SaveAtEnd() {
+    if (ending_ || closed_) {
+        return !endSaveFailed_;
+    }
+    ending_ = true;
+    try {
+        // The close query's own save, whatever makes it up; only what a failure does differs.
+        bool canClose = true;
+        FormCloseQuery(canClose);
+    } catch (const std::exception& error) {
+        endSaveFailed_ = true;
+        std::fprintf(stderr, "voltaris : %s\n", error.what());
+        std::fflush(stderr);
+    }
+    return !endSaveFailed_;
+}
+
+void TfmMain::EndProgram() {
+    const bool saved = SaveAtEnd();
+    hide();
+    // Every running event loop ends, a modal box's (the error report, the about box) included.
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
 void TfmMain::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow(this);
@@ -489,6 +520,11 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+    if (ending_) {
+        // The end's own save has run; nothing may hold the window now.
+        event->accept();
+        return;
+    }
     bool canClose = true;
     try {
         FormCloseQuery(canClose);
@@ -497,6 +533,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
         canClose = false;
         ReportError(error);
     }
+    closed_ = canClose;
     event->setAccepted(canClose);
 }
 

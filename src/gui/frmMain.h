@@ -98,6 +98,16 @@ public:
     // closeEvent, which runs FormCloseQuery.
     bool CloseWindow();
 
+    // The end that no one is there to answer: an end-of-program signal, the session's end, the
+    // window destroyed by another program. Saves (SaveAtEnd), then ends every event loop, a
+    // dialog's too; the program's exit code is 1 when the save failed, 0 otherwise.
+    void EndProgram();
+
+    // The save of such an end, at most once in a run and not after a close that saved; a failure
+    // is written once on standard error, never shown in a box that would hold the end. True when
+    // the preferences were saved (or there was nothing to save).
+    bool SaveAtEnd();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +169,9 @@ private:
     TfmMainServices services_;
     numtext::NumberFormat numberFormat_;
     bool shown_ = false;
+    bool closed_ = false; // a close was allowed: its close query saved
+    bool ending_ = false; // SaveAtEnd() has run: no close query saves or asks again
+    bool endSaveFailed_ = false;
 };
 
 // The panel's procedures, on the window they are given.

@@ -7,38 +7,62 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <exception>
 
 namespace uMisc {
 
-namespace {
-
-bool OpenWithDesktop(const QString& absoluteFilePath) {
-    // A file URL goes to the desktop's opener as one argument: no shell parses the name.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(absoluteFilePath));
+bool OpenWithDesktop(const QString& absoluteFilePath, const OpenFailed& failedLater) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        // A file URL goes to the desktop's opener as one argument: no shell parses the name.
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(absoluteFilePath));
+    }
+    // xdg-open may run the text viewer in the foreground and end only with it: the process has no
+    // parent, so that the program's end never ends the user's viewer with it.
+    auto* process = new QProcess;
+    process->setProgram(xdgOpen);
+    process->setArguments({absoluteFilePath});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failedLater](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((status != QProcess::NormalExit || exitCode != 0) && failedLater) {
+                             failedLater();
+                         }
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-
 int ShellOpen(const QString& file, const QString& /*parameters*/, const QString& /*directory*/,
-              int /*showCmd*/, const ShellOpener& opener) {
+              int /*showCmd*/, const ShellOpener& opener, const OpenFailed& failedLater) {
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         return SE_ERR_FNF;
     }
     try {
         const QString path = info.absoluteFilePath();
-        const bool started = opener ? opener(path) : OpenWithDesktop(path);
+        const bool started = opener ? opener(path) : OpenWithDesktop(path, failedLater);
         return started ? ShellOpenStarted : SE_ERR_NOASSOC;
     } catch (const std::exception&) {
         return SE_ERR_NOASSOC; // the shell's result is the only report of a failure
     }
 }
 
-bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener) {
-    return static_cast<unsigned>(ShellOpen(file, QString(), QString(), showCmd, opener)) > 32;
+bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener,
+                 const OpenFailed& failedLater) {
+    return static_cast<unsigned>(
+               ShellOpen(file, QString(), QString(), showCmd, opener, failedLater)) > 32;
 }
 
 AppPaths PathsFromExe(const QString& exePath) {

@@ -23,15 +23,25 @@ inline constexpr int SE_ERR_NOASSOC = 31; // the desktop could not open it
 // own so that no desktop program is ever started.
 using ShellOpener = std::function<bool(const QString& absoluteFilePath)>;
 
+// Called from the event loop when the desktop's opener took the file but then failed (xdg-open's
+// exit code 4: no program for the file's kind), which it tells only when it ends.
+using OpenFailed = std::function<void()>;
+
+// The desktop's own opener: xdg-open when it is there, started without a shell and watched until
+// it ends (a non-zero exit code or a crash calls `failedLater`; a still running xdg-open is never
+// ended by the program's end); else QDesktopServices. True when it was started.
+bool OpenWithDesktop(const QString& absoluteFilePath, const OpenFailed& failedLater = {});
+
 // Opens `file` with the desktop's default program for its kind (through `opener`), without a
 // shell in between and without waiting for that program. The desktop's opener takes one
 // document, so `parameters` and `directory` (empty texts where none is wanted) are not handed on.
-// Never throws.
+// `failedLater` is handed to the desktop's own opener (an empty `opener`). Never throws.
 int ShellOpen(const QString& file, const QString& parameters, const QString& directory, int showCmd,
-              const ShellOpener& opener = {});
+              const ShellOpener& opener = {}, const OpenFailed& failedLater = {});
 
 // ShellOpen with empty parameters and directory; true when the result read as unsigned is above 32.
-bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener = {});
+bool ShellOpenOk(const QString& file, int showCmd, const ShellOpener& opener = {},
+                 const OpenFailed& failedLater = {});
 
 struct AppPaths {
     QString AppPath;     // up to and including the last "/"; empty when there is none

@@ -17,11 +17,14 @@
 #include "support/MainWindowControls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +66,8 @@ private slots:
     void quitSavesAndClosesLikeTheCloseBox();
     void readme_data();
     void readme();
+    void readmeThroughXdgOpen_data();
+    void readmeThroughXdgOpen();
     void aboutTwiceGivesTwoFreshBoxes();
 
 private:
@@ -341,6 +346,72 @@ void TestFrmMainMenu::readme() {
         // Closed with its button, it stays for the next time.
         QTest::mouseClick(window->btnClose, Qt::LeftButton);
         QTRY_VERIFY(!window->isVisible());
+    }
+}
+
+// The desktop's own opener, xdg-open, stood in for by a script first on the PATH: it takes the
+// read-me's path as its one argument; when it fails, which it tells only by its exit code as it
+// ends, the read-me shows in the program's own window as when there is no opener.
+void TestFrmMainMenu::readmeThroughXdgOpen_data() {
+    QTest::addColumn<QByteArray>("script"); // after the line that records the argument
+    QTest::addColumn<bool>("ownWindow");
+    QTest::newRow("opens") << QByteArray("exit 0") << false;
+    QTest::newRow("no program for text files") << QByteArray("exit 4") << true;
+    QTest::newRow("the file is refused") << QByteArray("exit 2") << true;
+    QTest::newRow("dies") << QByteArray("kill -9 $$") << true;
+    QTest::newRow("fails after a while") << QByteArray("sleep 0.3; exit 3") << true;
+}
+
+void TestFrmMainMenu::readmeThroughXdgOpen() {
+    QFETCH(QByteArray, script);
+    QFETCH(bool, ownWindow);
+    const QString bin = dir_.filePath(QStringLiteral("bin"));
+    const QString argument = dir_.filePath(QStringLiteral("argument"));
+    QFile::remove(argument);
+    QVERIFY(QDir().mkpath(bin));
+    {
+        QFile opener(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        opener.write("#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" >'" + QFile::encodeName(argument) +
+                     "'\n" + script + "\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+    const auto restorePath = qScopeGuard([&savedPath] { qputenv("PATH", savedPath); });
+
+    // The window with the desktop's own opener.
+    form_.reset();
+    TfmMainServices services;
+    services.exeName = dir_.filePath(QStringLiteral("voltaris"));
+    services.userIniFileName = dir_.filePath(QStringLiteral("config/voltaris/voltaris.ini"));
+    services.reportError = [this](const QString& title, const QString& text) {
+        reports_ << title + u':' + text;
+    };
+    form_ = std::make_unique<TfmMain>(services);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+    const guitest::ExpectDialogs readmeWindow;
+    const QString readme = dir_.filePath(QStringLiteral("A_Lire.txt"));
+    QMenu* help = menu("Aide1");
+    openMenu(Qt::Key_A, help);
+    QTest::keyClick(help, Qt::Key_L);
+    QTRY_VERIFY(QFileInfo::exists(argument));
+    QFile recorded(argument);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(recorded.readAll()), readme + QStringLiteral("|1"));
+    if (ownWindow) {
+        QTRY_COMPARE(form_->findChildren<TfmReadme*>().size(), 1);
+        TfmReadme* window = form_->findChildren<TfmReadme*>().front();
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->memText->toPlainText(), QStringLiteral("Lisez-moi\n"));
+        window->close();
+    } else {
+        // Long enough for an exit code to come back and be read.
+        QTest::qWait(500);
+        QCOMPARE(form_->findChildren<TfmReadme*>().size(), 0);
     }
 }
 

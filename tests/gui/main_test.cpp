@@ -2,9 +2,13 @@
 // The whole program's life: a copy of the real executable started in a folder of its own and asked
 // to end by a signal, as a desktop session or a terminal asks, at moments from its very first
 // instruction to long after its window is up. It must close its window the normal way, save its
-// preferences beside itself and end with exit code 0.
+// preferences beside itself and end with exit code 0. The same on a private X server: ended with a
+// dialog or a menu open, its window destroyed or its display taken away by another program, with
+// a session bus or an X server that takes the connection and never answers, and on a disk that
+// will not let the file grow: every such end saves what it can and ends.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +16,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,8 +66,198 @@ bool WaitUntilCaught(qint64 pid, int signalNumber) {
     return true;
 }
 
+// A preferences file that passes the write test (it replaces its own value in place) but whose
+// next entry would make it longer than the disk allows: the save fails half-way, as on a full
+// disk. `FileLimit` is the size beyond which no file of the program may grow.
+const QByteArray UngrowableFile = "[UserPrefs]\nWriteTest=1\n; " + QByteArray(100, '-') + "\n";
+const rlim_t FileLimit = static_cast<rlim_t>(UngrowableFile.size() + 4);
+
+// A unix socket that takes connections (the kernel completes them into the backlog) and never
+// says a word: a session bus or an X server that hangs.
+class SilentSocket {
+public:
+    explicit SilentSocket(const QString& path) : path_(QFile::encodeName(path)) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un name{};
+        name.sun_family = AF_UNIX;
+        std::strncpy(name.sun_path, path_.constData(), sizeof name.sun_path - 1);
+        ::unlink(path_.constData());
+        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&name), sizeof name) == 0 &&
+              ::listen(fd_, 64) == 0;
+    }
+    ~SilentSocket() {
+        ::close(fd_);
+        ::unlink(path_.constData());
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// A private X server for one test, on the first free display number it finds itself.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        server_.setProgram(QStringLiteral("Xvfb"));
+        // -noreset: the server would otherwise start again each time its last client leaves (as
+        // every xdotool the test runs does), and a program connecting then is turned away.
+        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("1024x768x24")});
+        server_.setProcessChannelMode(QProcess::SeparateChannels);
+        server_.start();
+        if (!server_.waitForStarted()) {
+            return;
+        }
+        while (!server_.canReadLine() && server_.waitForReadyRead(20000)) {
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty()) {
+            name_ = u':' + QString::fromLatin1(number);
+        }
+    }
+    ~PrivateDisplay() { Kill(); }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    const QString& name() const { return name_; }
+    void Kill() {
+        // Ended as a server is ended, so that it takes its lock and socket away with it.
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(20000)) {
+                server_.kill();
+                server_.waitForFinished(20000);
+            }
+        }
+    }
+
+    // xdotool on this display; its standard output.
+    QByteArray Xdotool(const QStringList& arguments) const {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(20000);
+        return tool.readAllStandardOutput();
+    }
+
+    // The program's windows that are mapped, the main window first.
+    QByteArrayList Windows(qint64 pid) const {
+        QByteArrayList windows;
+        for (const QByteArray& line :
+             Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(pid)})
+                 .split('\n')) {
+            if (!line.isEmpty()) {
+                windows << line;
+            }
+        }
+        return windows;
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// Polls `condition` closely for at most `limit`: a bound that only a hang reaches.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 const QByteArray FirstRunFile("[UserPrefs]\nWriteTest=1\nValue1precision=4\nValue2precision=4\n"
                               "Value1Index=0\nValue2Index=0\nValue1=1\n");
+
+// A copy of the executable in a portable folder of its own (its read-me beside it) holding the
+// preferences file `before` (empty: none), started with the environment given and, for a file
+// that cannot grow, the file size limit; its standard error is kept apart.
+class Copy {
+public:
+    explicit Copy(const QByteArray& before) {
+        exe = dir.filePath(QStringLiteral("voltaris"));
+        ini = dir.filePath(QStringLiteral("voltaris.ini"));
+        ok = dir.isValid() && QFile::copy(Executable, exe);
+        QFile readme(dir.filePath(QStringLiteral("A_Lire.txt")));
+        ok = ok && readme.open(QIODevice::WriteOnly);
+        if (!before.isEmpty()) {
+            QFile file(ini);
+            ok = ok && file.open(QIODevice::WriteOnly) && file.write(before) == before.size();
+        }
+        QDir(dir.path())
+            .mkdir(QStringLiteral("runtime"),
+                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void Start(const QList<QPair<QString, QString>>& settings, bool ungrowable) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           dir.filePath(QStringLiteral("runtime")));
+        // No session bus unless a test gives one: nothing reaches the desktop's.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus")));
+        for (const auto& [name, value] : settings) {
+            environment.insert(name, value);
+        }
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QDir::tempPath());
+        // Standard error stays a pipe, which the file size limit does not bound; the test drains
+        // it as it polls (Drain), so that it never fills and holds the program up.
+        process.setStandardOutputFile(QProcess::nullDevice());
+        if (ungrowable) {
+            process.setChildProcessModifier([] {
+                std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = FileLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        process.start(exe, {});
+    }
+
+    // How many times standard error names the failed save of the file.
+    int Failures() {
+        const QByteArray error = StandardError();
+        return static_cast<int>(
+            error.count(QFile::encodeName(u"Impossible d'écrire dans "_qs + ini)));
+    }
+
+    // Reads what the program wrote on standard error so far into the process's buffer.
+    void Drain() { process.waitForReadyRead(0); }
+    QByteArray StandardError() {
+        Drain();
+        error_ += process.readAllStandardError();
+        return error_;
+    }
+
+    QTemporaryDir dir;
+    QString exe;
+    QString ini;
+    bool ok = false;
+    QProcess process;
+
+private:
+    QByteArray error_;
+};
 
 } // namespace
 
@@ -65,6 +267,11 @@ class TestMain : public QObject {
 private slots:
     void signalClosesAndSaves_data();
     void signalClosesAndSaves();
+    void signalEndsWhateverTheSaveDid_data();
+    void signalEndsWhateverTheSaveDid();
+    void endsWithoutTheUser_data();
+    void endsWithoutTheUser();
+    void signalEndsAStartThatWaits();
     void answersWithoutWindow_data();
     void answersWithoutWindow();
 };
@@ -122,9 +329,9 @@ void TestMain::signalClosesAndSaves() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // a point as separator
-    process.setProcessEnvironment(environment);
     // Where an installed program's file would go: nothing may appear there.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QDir::tempPath()); // the file goes beside the program, not here
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(exe, {});
@@ -143,6 +350,166 @@ void TestMain::signalClosesAndSaves() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{QStringLiteral("A_Lire.txt"), QStringLiteral("voltaris"),
                           QStringLiteral("voltaris.ini")}));
+}
+
+// On a disk that will not let the file grow, a signal still ends the program, at once: the failure
+// is written once on standard error, the exit code says it, and the old file stays whole.
+void TestMain::signalEndsWhateverTheSaveDid_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("delayMs"); // after the signal is first caught
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const int delay : {0, 1000}) {
+            QTest::addRow("%s %d ms into the start", strsignal(signalNumber), delay)
+                << signalNumber << delay;
+        }
+    }
+}
+
+void TestMain::signalEndsWhateverTheSaveDid() {
+    QFETCH(int, signalNumber);
+    QFETCH(int, delayMs);
+    Copy copy(UngrowableFile);
+    QVERIFY(copy.ok);
+    copy.Start({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}, true);
+    QVERIFY(copy.process.waitForStarted());
+    QVERIFY(WaitUntilCaught(copy.process.processId(), signalNumber));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    QCOMPARE(::kill(static_cast<pid_t>(copy.process.processId()), signalNumber), 0);
+
+    QVERIFY(copy.process.waitForFinished(20000));
+    QCOMPARE(copy.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.process.exitCode(), 1);
+    QCOMPARE(copy.Failures(), 1);
+    QCOMPARE(ReadAll(copy.ini), UngrowableFile);
+}
+
+// On a private X server, with the window up: what another program or the system does ends the
+// program, after a save. `how`: a signal sent while a dialog or a menu is open (the error box of
+// a failed close, the about box, the "Aide" menu), the window destroyed by another client, the
+// client killed by the server, the server gone, a session bus that never answers.
+void TestMain::endsWithoutTheUser_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("failures"); // on standard error
+
+    QTest::newRow("SIGTERM, error box of the close up")
+        << "error box, SIGTERM" << UngrowableFile << 1 << UngrowableFile << 1;
+    QTest::newRow("SIGTERM, about box up")
+        << "about box, SIGTERM" << QByteArray() << 0 << FirstRunFile << 0;
+    QTest::newRow("SIGHUP, menu open") << "menu, SIGHUP" << QByteArray() << 0 << FirstRunFile << 0;
+    QTest::newRow("window destroyed by another client")
+        << "windowclose" << QByteArray() << 0 << FirstRunFile << 0;
+    QTest::newRow("window destroyed, file cannot grow")
+        << "windowclose" << UngrowableFile << 1 << UngrowableFile << 1;
+    // Qt's xcb plugin ends the process with exit code 1 itself: the save comes first.
+    QTest::newRow("client killed by the X server")
+        << "windowkill" << QByteArray() << 1 << FirstRunFile << 0;
+    QTest::newRow("X server gone") << "server gone" << QByteArray() << 1 << FirstRunFile << 0;
+    QTest::newRow("session bus that never answers")
+        << "silent bus, SIGTERM" << QByteArray() << 0 << FirstRunFile << 0;
+}
+
+void TestMain::endsWithoutTheUser() {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, before);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, after);
+    QFETCH(int, failures);
+
+    PrivateDisplay display;
+    QVERIFY2(!display.name().isEmpty(), "no Xvfb");
+    Copy copy(before);
+    QVERIFY(copy.ok);
+    QList<QPair<QString, QString>> settings{
+        {QStringLiteral("DISPLAY"), display.name()},
+        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
+    std::unique_ptr<SilentSocket> bus;
+    if (how.startsWith(QLatin1String("silent bus"))) {
+        const QString path = copy.dir.filePath(QStringLiteral("bus"));
+        bus = std::make_unique<SilentSocket>(path);
+        QVERIFY(bus->ok());
+        settings.append({QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), u"unix:path="_qs + path});
+    }
+    copy.Start(settings, before == UngrowableFile);
+    QVERIFY(copy.process.waitForStarted());
+    const qint64 pid = copy.process.processId();
+    // A start on a loaded machine under the sanitizers can take long.
+    const bool up = WaitFor(
+        [&] {
+            copy.Drain();
+            return !display.Windows(pid).isEmpty();
+        },
+        std::chrono::seconds(60));
+    QVERIFY2(up, qPrintable(QStringLiteral("no window (the process %1); its standard error: %2")
+                                .arg(copy.process.state() == QProcess::Running
+                                         ? QStringLiteral("runs")
+                                         : QStringLiteral("has ended"),
+                                     QString::fromLocal8Bit(copy.StandardError()))));
+    const QString window = QString::fromLatin1(display.Windows(pid).front());
+    display.Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+
+    int signalNumber = 0;
+    if (how.startsWith(QLatin1String("error box"))) {
+        // "Quitter": the save fails and the box says so.
+        display.Xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("q")});
+        signalNumber = SIGTERM;
+    } else if (how.startsWith(QLatin1String("about box"))) {
+        display.Xdotool({QStringLiteral("key"), QStringLiteral("alt+a"), QStringLiteral("a")});
+        signalNumber = SIGTERM;
+    } else if (how.startsWith(QLatin1String("menu"))) {
+        display.Xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        signalNumber = SIGHUP;
+    } else if (how.startsWith(QLatin1String("silent bus"))) {
+        signalNumber = SIGTERM;
+    }
+    if (signalNumber != 0 && !how.startsWith(QLatin1String("silent bus"))) {
+        QVERIFY2(WaitFor([&] {
+                     copy.Drain();
+                     return display.Windows(pid).size() >= 2;
+                 }),
+                 "no dialog or menu");
+    }
+
+    if (signalNumber != 0) {
+        QCOMPARE(::kill(static_cast<pid_t>(pid), signalNumber), 0);
+    } else if (how == QLatin1String("server gone")) {
+        display.Kill();
+    } else {
+        display.Xdotool({how, window});
+    }
+
+    QVERIFY2(copy.process.waitForFinished(20000), "still running");
+    QCOMPARE(copy.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.process.exitCode(), exitCode);
+    QCOMPARE(copy.Failures(), failures);
+    QCOMPARE(ReadAll(copy.ini), after);
+}
+
+// An X server that takes the connection and never answers holds the start before any window
+// exists: a signal ends the program all the same, by the signal's own action, without a save.
+void TestMain::signalEndsAStartThatWaits() {
+    const QString sockets = QStringLiteral("/tmp/.X11-unix");
+    QVERIFY(QDir().mkpath(sockets));
+    int number = 4000 + static_cast<int>(::getpid() % 1000);
+    while (QFileInfo::exists(sockets + QStringLiteral("/X%1").arg(number))) {
+        ++number;
+    }
+    const SilentSocket server(sockets + QStringLiteral("/X%1").arg(number));
+    QVERIFY(server.ok());
+    Copy copy({});
+    QVERIFY(copy.ok);
+    copy.Start({{QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number)},
+                {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}},
+               false);
+    QVERIFY(copy.process.waitForStarted());
+    QVERIFY(WaitUntilCaught(copy.process.processId(), SIGTERM));
+    QCOMPARE(::kill(static_cast<pid_t>(copy.process.processId()), SIGTERM), 0);
+
+    QVERIFY2(copy.process.waitForFinished(20000), "still running");
+    QCOMPARE(copy.process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(ReadAll(copy.ini), QByteArray("<none>"));
 }
 
 // --help and --version answer on standard output with or without a display; without one, the

@@ -53,6 +53,15 @@ run_window_until_sigterm() {
     [ "$status" -eq 0 ] || fail "code de sortie $status après SIGTERM"
 }
 
+# Fails on any entry of a package listing (`dpkg-deb -c` or `tar -tv`: the mode first) that its
+# group or anyone may write; a symbolic link's own mode means nothing.
+check_modes() {
+    local listing="$1" what="$2" writable
+    writable="$(awk '$1 !~ /^l/ && (substr($1, 6, 1) == "w" || substr($1, 9, 1) == "w")' <<<"$listing")"
+    [ -z "$writable" ] || fail "$what : entrées modifiables par le groupe ou par tous :
+$writable"
+}
+
 check_file() {
     local file="$1" expected="$2" what="$3"
     [ -f "$file" ] || fail "$what : $file absent"
@@ -159,7 +168,8 @@ window)
     ;;
 
 deb)
-    cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >/dev/null
+    # Under the loosest umask, as on a careless build machine: every mode is the package's own.
+    (umask 000 && cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >/dev/null)
     deb="$(ls "$work"/voltaris_*.deb)"
     fields="$(dpkg-deb -f "$deb" Depends Recommends Section)"
     grep -q '^Depends: .*fonts-liberation' <<<"$fields" || fail "pas de dépendance à fonts-liberation : $fields"
@@ -175,12 +185,14 @@ deb)
         ./usr/share/doc/voltaris/copyright ./usr/share/doc/voltaris/A_Lire.txt; do
         grep -q " $file\$" <<<"$contents" || fail "$file absent du paquet"
     done
+    check_modes "$contents" "paquet Debian"
     lintian --fail-on error --tag-display-limit 0 "$deb"
     ;;
 
 portable)
-    cpack -G TGZ -B "$work" --config "$build/CPackConfig.cmake" >/dev/null
+    (umask 000 && cpack -G TGZ -B "$work" --config "$build/CPackConfig.cmake" >/dev/null)
     archive="$(ls "$work"/voltaris-*-portable-*.tar.gz)"
+    check_modes "$(tar -tvzf "$archive")" "archive portable"
     mkdir "$work/unpacked"
     tar -xzf "$archive" -C "$work/unpacked"
     folder="$work/unpacked/$(basename "$archive" .tar.gz)"

@@ -21,6 +21,15 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+bool Application::event(QEvent* event) {
+    // Only the window system's request comes spontaneously; the quit that follows the last
+    // window's close is the program's own.
+    if (event->type() == QEvent::Quit && event->spontaneous()) {
+        emit terminationRequested();
+    }
+    return QApplication::event(event);
+}
+
 void Application::ShowException(const std::exception& error, const ErrorReporter& reporter) {
     try {
         const QString title = Title();
@@ -39,8 +48,12 @@ void Application::ShowException(const std::exception& error, const ErrorReporter
 }
 
 void Application::ShowErrorBox(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
+    // The text names things from outside (a file's path can hold any characters a folder's name
+    // can): shown as it is, never read as markup that could draw or link.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.exec();
 }
 

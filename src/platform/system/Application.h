@@ -25,6 +25,12 @@ public:
     // event counts as not handled.
     bool notify(QObject* receiver, QEvent* event) override;
 
+signals:
+    // The window system asks the program to end (the session manager's last word at log-off),
+    // before Qt closes the windows for it.
+    void terminationRequested();
+
+public:
     // The standard error report: Title() as its title and ReportText(what()) as its text, given
     // to `reporter`, else to the running Application's reporter, else shown in a box with the
     // error icon and one OK button, modally. Never throws.
@@ -45,6 +51,9 @@ public:
     // The error's message with a full stop appended when its last character comes after "." in
     // character order ("x" gets one; "x.", "x!", "x)" and "" get none).
     static QString ReportText(const QString& message);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     ErrorReporter reporter_;

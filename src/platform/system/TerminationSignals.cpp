@@ -9,9 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 #endif
 
@@ -30,12 +33,62 @@ bool InstanceAlive = false;
 
 std::array<struct sigaction, CaughtSignals.size()> PreviousActions{};
 
+// The deadline's thread, once endAtLatest() has started it, sleeps on the semaphore until the
+// first signal; sem_post is one of the few calls a handler may make.
+sem_t DeadlineWake;
+bool DeadlineWakeMade = false;
+bool DeadlineArmed = false;
+volatile std::sig_atomic_t FirstSignal = 0;
+
 extern "C" void OnTerminationSignal(int signalNumber) {
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signalNumber);
     // A full pipe already holds a wake-up for the event loop: a byte lost then changes nothing.
     [[maybe_unused]] const auto written = ::write(WriteFd, &byte, 1);
+    if (FirstSignal == 0) {
+        FirstSignal = signalNumber;
+        ::sem_post(&DeadlineWake);
+    }
     errno = savedErrno;
+}
+
+sigset_t CaughtSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : CaughtSignals) {
+        sigaddset(&set, signalNumber);
+    }
+    return set;
+}
+
+[[noreturn]] void EndByDefaultAction(int signalNumber) {
+    // Nothing of the program's own runs any more: the signal does what it does to any program.
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signalNumber, &fallback, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signalNumber);
+    ::_exit(128 + signalNumber); // not reached
+}
+
+void WaitForTheDeadline(std::chrono::milliseconds grace) {
+    // The signals go to the program's own threads, never to this one.
+    const sigset_t caught = CaughtSet();
+    ::pthread_sigmask(SIG_BLOCK, &caught, nullptr);
+    while (::sem_wait(&DeadlineWake) != 0) {
+        // EINTR: woken by something else; the first signal is still to come.
+    }
+    std::this_thread::sleep_for(grace);
+    const int signalNumber = FirstSignal;
+    static constexpr char Message[] = "voltaris : fin forc\xC3\xA9"
+                                      "e, le programme n'a pas pris le signal "
+                                      "\xC3\xA0 temps\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, Message, sizeof Message - 1);
+    EndByDefaultAction(signalNumber);
 }
 
 } // namespace
@@ -43,6 +96,12 @@ extern "C" void OnTerminationSignal(int signalNumber) {
 void TerminationSignals::catchFromNow() {
     if (WriteFd != -1) {
         return;
+    }
+    if (!DeadlineWakeMade) {
+        if (::sem_init(&DeadlineWake, 0, 0) != 0) {
+            throw std::runtime_error("TerminationSignals: no semaphore");
+        }
+        DeadlineWakeMade = true;
     }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -58,6 +117,17 @@ void TerminationSignals::catchFromNow() {
     for (std::size_t i = 0; i < CaughtSignals.size(); ++i) {
         ::sigaction(CaughtSignals[i], &action, &PreviousActions[i]);
     }
+}
+
+void TerminationSignals::endAtLatest(std::chrono::milliseconds grace) {
+    if (DeadlineArmed) {
+        return;
+    }
+    catchFromNow();
+    DeadlineArmed = true;
+    // A signal that came since catchFromNow() has already posted the semaphore: its deadline
+    // counts from here.
+    std::thread(WaitForTheDeadline, grace).detach();
 }
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
@@ -121,6 +191,8 @@ void TerminationSignals::readPipe() {
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 
 TerminationSignals::~TerminationSignals() = default;
+
+void TerminationSignals::endAtLatest(std::chrono::milliseconds /*grace*/) {}
 
 void TerminationSignals::readPipe() {}
 

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 class QSocketNotifier;
 
 namespace platform {
@@ -20,6 +22,13 @@ public:
     // Installs the handlers and the pipe, without Qt: safe before the application object exists.
     // Calling it again changes nothing.
     static void catchFromNow();
+
+    // From now on, the process ends at the latest `grace` after the first of the three signals,
+    // by that signal's own default action, whatever the program is doing or waiting on then (a
+    // start-up held by a session bus that never answers, a dialog's event loop, a save that
+    // hangs): the event loop normally acts on the signal long before. A thread of its own waits
+    // for it; the handler only wakes it. Call it after catchFromNow(), once.
+    static void endAtLatest(std::chrono::milliseconds grace);
 
     // Catches the signals, if catchFromNow() has not done it yet.
     explicit TerminationSignals(QObject* parent = nullptr);

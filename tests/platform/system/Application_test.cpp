@@ -3,11 +3,14 @@
 // events are delivered, shown with the title and full-stop rules, and the program goes on.
 #include "platform/system/Application.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <stdexcept>
 #include <utility>
@@ -77,6 +80,10 @@ private slots:
     void reportText_data();
     void reportText();
     void defaultReportIsErrorBoxWithOk();
+    void errorBoxShowsTextAsIs_data();
+    void errorBoxShowsTextAsIs();
+    // Last: the quit it delivers ends every event loop from then on.
+    void windowSystemQuitIsAnnounced();
 };
 
 void TestApplication::errorInHandlerIsReportedAndProgramGoesOn() {
@@ -176,6 +183,64 @@ void TestApplication::defaultReportIsErrorBoxWithOk() {
     });
     platform::Application::ShowException(std::runtime_error("Plus de place"));
     QVERIFY(seen);
+}
+
+// The text comes from outside (a file's path names any folder a user could make): the box shows
+// it character for character, never as markup or a link.
+void TestApplication::errorBoxShowsTextAsIs_data() {
+    QTest::addColumn<QString>("message");
+    QTest::newRow("markup")
+        << u"Impossible d'écrire dans /tmp/<h1><font color=red>x</font></h1>/v.ini"_qs;
+    QTest::newRow("link")
+        << u"Impossible d'écrire dans /tmp/<a href=\"https://x.invalid\">ici</a>/v.ini"_qs;
+    QTest::newRow("entity") << u"Impossible d'écrire dans /tmp/&lt;b&gt;&amp;/v.ini"_qs;
+    QTest::newRow("line break tag") << u"<br>Impossible d'écrire dans /tmp/a<br>b/v.ini"_qs;
+}
+
+void TestApplication::errorBoxShowsTextAsIs() {
+    QFETCH(QString, message);
+    struct Seen {
+        bool box = false;
+        Qt::TextFormat boxFormat = Qt::AutoText;
+        Qt::TextFormat labelFormat = Qt::AutoText;
+        QString labelText;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        seen.box = true;
+        seen.boxFormat = box->textFormat();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen.labelFormat = label->textFormat();
+            seen.labelText = label->text();
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    const QString text = platform::Application::ReportText(message);
+    platform::Application::ShowErrorBox(platform::Application::Title(), text);
+    QVERIFY(seen.box);
+    QCOMPARE(seen.boxFormat, Qt::PlainText);
+    QCOMPARE(seen.labelFormat, Qt::PlainText);
+    QCOMPARE(seen.labelText, text);
+}
+
+// The window system's request to end (the session manager's last word) comes as a spontaneous
+// quit and is announced before Qt closes the windows; the program's own quit, after its last
+// window closed, is not a request from outside.
+void TestApplication::windowSystemQuitIsAnnounced() {
+    auto* application = qobject_cast<platform::Application*>(QCoreApplication::instance());
+    QVERIFY(application != nullptr);
+    QSignalSpy spy(application, &platform::Application::terminationRequested);
+    QEvent own(QEvent::Quit);
+    QCoreApplication::sendEvent(application, &own);
+    QCOMPARE(spy.count(), 0);
+    QEvent fromWindowSystem(QEvent::Quit);
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    // As the window system's events are delivered: sendEvent() would clear the mark.
+    application->notify(application, &fromWindowSystem);
+    QCOMPARE(spy.count(), 1);
 }
 
 int main(int argc, char** argv) {
