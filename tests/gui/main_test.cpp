@@ -26,6 +26,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Executable = QStringLiteral(VOLTARIS_EXECUTABLE);
@@ -238,7 +240,7 @@ public:
     int Failures() {
         const QByteArray error = StandardError();
         return static_cast<int>(
-            error.count(QFile::encodeName(u"Impossible d'écrire dans "_qs + ini)));
+            error.count(QFile::encodeName(u"Impossible d'écrire dans "_s + ini)));
     }
 
     // Reads what the program wrote on standard error so far into the process's buffer.
@@ -430,7 +432,7 @@ void TestMain::endsWithoutTheUser() {
         const QString path = copy.dir.filePath(QStringLiteral("bus"));
         bus = std::make_unique<SilentSocket>(path);
         QVERIFY(bus->ok());
-        settings.append({QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), u"unix:path="_qs + path});
+        settings.append({QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), u"unix:path="_s + path});
     }
     copy.Start(settings, before == UngrowableFile);
     QVERIFY(copy.process.waitForStarted());

@@ -190,11 +190,11 @@ void TestApplication::defaultReportIsErrorBoxWithOk() {
 void TestApplication::errorBoxShowsTextAsIs_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("markup")
-        << u"Impossible d'écrire dans /tmp/<h1><font color=red>x</font></h1>/v.ini"_qs;
+        << u"Impossible d'écrire dans /tmp/<h1><font color=red>x</font></h1>/v.ini"_s;
     QTest::newRow("link")
-        << u"Impossible d'écrire dans /tmp/<a href=\"https://x.invalid\">ici</a>/v.ini"_qs;
-    QTest::newRow("entity") << u"Impossible d'écrire dans /tmp/&lt;b&gt;&amp;/v.ini"_qs;
-    QTest::newRow("line break tag") << u"<br>Impossible d'écrire dans /tmp/a<br>b/v.ini"_qs;
+        << u"Impossible d'écrire dans /tmp/<a href=\"https://x.invalid\">ici</a>/v.ini"_s;
+    QTest::newRow("entity") << u"Impossible d'écrire dans /tmp/&lt;b&gt;&amp;/v.ini"_s;
+    QTest::newRow("line break tag") << u"<br>Impossible d'écrire dans /tmp/a<br>b/v.ini"_s;
 }
 
 void TestApplication::errorBoxShowsTextAsIs() {
