@@ -44,6 +44,10 @@ int Answer(uCommandLine::StartRequest request, int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // From the first instruction on, an end-of-program signal is remembered rather than killing the
+    // program with nothing saved; it is acted on once the window exists (below). The answers to
+    // --help and --version and the word on a missing display end the program at once anyway.
+    platform::TerminationSignals::catchFromNow();
     const QStringList arguments = Arguments(argc, argv);
     if (const auto request = uCommandLine::ReadStartRequest(arguments);
         request != uCommandLine::StartRequest::Window) {
@@ -55,9 +59,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // From the first instruction on, an end-of-program signal is remembered rather than killing the
-    // program with nothing saved; it is acted on once the window exists (below).
-    platform::TerminationSignals::catchFromNow();
     // Whatever the start-up or a dialog then waits on, such a signal ends the program within a
     // couple of seconds: the event loop's own handling (below) saves first, long before.
     platform::TerminationSignals::endAtLatest(std::chrono::seconds(3));
